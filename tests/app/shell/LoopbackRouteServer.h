@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -25,6 +26,10 @@ public:
         int status = 200;
         std::string body;
         std::string contentType = "application/octet-stream";
+        // Without it the reply has no Content-Length and ends when the connection closes.
+        bool announceLength = true;
+        // The body goes out in ten pieces this far apart (a slow server).
+        int pauseMilliseconds = 0;
     };
 
     LoopbackRouteServer()
@@ -132,14 +137,27 @@ private:
                     reply = found->second;
             }
             std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\nContent-Type: " + reply.contentType +
-                               "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-            const std::string whole = head + reply.body;
-            std::size_t sent = 0;
-            while (sent < whole.size()) {
-                const ssize_t wrote = ::send(client, whole.data() + sent, whole.size() - sent, MSG_NOSIGNAL);
-                if (wrote <= 0)
-                    break;
-                sent += std::size_t(wrote);
+                               (reply.announceLength ? "\r\nContent-Length: " + std::to_string(reply.body.size()) : std::string()) +
+                               "\r\nConnection: close\r\n\r\n";
+            const auto sendAll = [&](const std::string& bytes) {
+                std::size_t sent = 0;
+                while (sent < bytes.size()) {
+                    const ssize_t wrote = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+                    if (wrote <= 0)
+                        return false;
+                    sent += std::size_t(wrote);
+                }
+                return true;
+            };
+            if (reply.pauseMilliseconds <= 0) {
+                sendAll(head + reply.body);
+            } else if (sendAll(head)) {
+                const std::size_t piece = reply.body.size() / 10 + 1;
+                for (std::size_t at = 0; at < reply.body.size() && !m_stop; at += piece) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(reply.pauseMilliseconds));
+                    if (!sendAll(reply.body.substr(at, piece)))
+                        break;
+                }
             }
             ::close(client);
         }
