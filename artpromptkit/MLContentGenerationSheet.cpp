@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -76,6 +79,18 @@ QLabel* helpText(const QString& text, QWidget* parent)
     label->setWordWrap(true);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
+}
+
+MLContentGenerationSheet::SavePanelRunner& savePanelRunner()
+{
+    static MLContentGenerationSheet::SavePanelRunner runner;
+    return runner;
+}
+
+platform::Error exportFailedError()
+{
+    return {Controller::kContentGenerationErrorDomain, 2, coreText("_MLError_ExportFailedTitle").toStdString(),
+            coreText("_MLError_ExportFailedMessage").toStdString()};
 }
 
 } // namespace
@@ -262,6 +277,30 @@ QWidget* MLContentGenerationSheet::createContentView()
     // The bottom bar.
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    m_saveAsButton = new QPushButton(bundleText("artpromptkit", "_MLContentGenerationSheet_SaveAs"), content);
+    m_saveAsButton->setObjectName("saveAsButton");
+    auto* saveAsMenu = new QMenu(m_saveAsButton);
+    const struct {
+        const char* name;
+        const char* titleKey;
+        std::int32_t type;
+    } exports[] = {{"saveAsMondrelDocument:", "_MLContentGenerationSheet_SaveAsMondrelDocument", 0},
+                   {"saveAsPNG:", "_MLContentGenerationSheet_SaveAsPNG", 1},
+                   {"saveAsJPG:", "_MLContentGenerationSheet_SaveAsJPG", 2},
+                   {"saveAsPDF:", "_MLContentGenerationSheet_SaveAsPDF", 3},
+                   {"saveAsSVG:", "_MLContentGenerationSheet_SaveAsSVG", 4}};
+    for (const auto& item : exports) {
+        QAction* action = saveAsMenu->addAction(bundleText("artpromptkit", item.titleKey));
+        action->setObjectName(item.name);
+        const std::int32_t type = item.type;
+        QObject::connect(action, &QAction::triggered, content, [this, type] { saveAsType(type); });
+    }
+    saveAsMenu->addSeparator();
+    QAction* copy = saveAsMenu->addAction(bundleText("artpromptkit", "_MLContentGenerationSheet_Copy"));
+    copy->setObjectName("copyToClipboard:");
+    QObject::connect(copy, &QAction::triggered, content, [this] { copyToClipboard(); });
+    m_saveAsButton->setMenu(saveAsMenu);
+    buttons->insertWidget(0, m_saveAsButton);
     m_closeButton = new QPushButton(coreText("_Common_Cancel"), content);
     m_closeButton->setObjectName("closeButton");
     buttons->addWidget(m_closeButton);
@@ -559,6 +598,7 @@ void MLContentGenerationSheet::updateForChangedState()
     }
     const bool result = s == Controller::resultAvailable;
     m_addToCurrentArtboardButton->setEnabled(result);
+    m_saveAsButton->setEnabled(result && controller->canExportCurrentPreviewDocument());
     m_documentCanvasViewPreviewZoomSlider->setEnabled(result);
     m_progressContentViewCancelButton->setVisible(s == Controller::downloadingModel);
     const QString seed = QString::number(controller->seed());
@@ -623,4 +663,83 @@ void MLContentGenerationSheet::teardown()
     m_previewDocumentCanvasView.reset();
     m_previewDelegate.reset();
     BaseSheet::teardown();
+}
+
+void MLContentGenerationSheet::setSavePanelRunnerForTesting(SavePanelRunner runner)
+{
+    savePanelRunner() = std::move(runner);
+}
+
+const char* MLContentGenerationSheet::suffixForExportType(std::int32_t type)
+{
+    static const char* const suffixes[] = {"mondrel", "png", "jpg", "pdf", "svg"};
+    return type >= 0 && type < 5 ? suffixes[type] : nullptr;
+}
+
+void MLContentGenerationSheet::saveAsType(std::int32_t type)
+{
+    auto controller = m_contentGenerationController;
+    const char* suffix = suffixForExportType(type);
+    if (!controller || !suffix || !controller->canExportCurrentPreviewDocument())
+        return;
+    std::weak_ptr<HVBaseSheet> weak = weak_from_this();
+    const std::string extension = suffix;
+    controller->exportCurrentPreviewDocumentWithType(type, [weak, extension](std::optional<platform::ValueData> data) {
+        auto self = std::static_pointer_cast<MLContentGenerationSheet>(weak.lock());
+        if (!self || self->m_tornDown)
+            return;
+        // Nothing to save is said at once, not after the person has chosen a place.
+        if (!data) {
+            self->displayError(exportFailedError());
+            return;
+        }
+        self->openSavePanelForData(*data, extension);
+    });
+}
+
+void MLContentGenerationSheet::copyToClipboard()
+{
+    auto controller = m_contentGenerationController;
+    if (!controller || !controller->canExportCurrentPreviewDocument())
+        return;
+    std::weak_ptr<HVBaseSheet> weak = weak_from_this();
+    controller->exportCurrentPreviewDocumentWithType(1, [weak](std::optional<platform::ValueData> data) {
+        auto self = std::static_pointer_cast<MLContentGenerationSheet>(weak.lock());
+        if (!self || self->m_tornDown || !self->m_contentGenerationController)
+            return;
+        // The clipboard keeps what it held unless there is a picture to put there.
+        if (!self->m_contentGenerationController->copyExportDataToClipboard(data, 1))
+            self->displayError(exportFailedError());
+    });
+}
+
+void MLContentGenerationSheet::openSavePanelForData(const platform::ValueData& data, const std::string& suffix)
+{
+    const QString proposed = QString::fromStdString(m_contentGenerationController ? m_contentGenerationController->prompt().value_or("") : "");
+    const QString extension = QString::fromStdString(suffix);
+    std::weak_ptr<HVBaseSheet> weak = weak_from_this();
+    auto write = [weak, data](const std::string& path) {
+        auto self = std::static_pointer_cast<MLContentGenerationSheet>(weak.lock());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+        out.close();
+        if (!out && self)
+            self->displayError(platform::Error::fromErrno(errno, path));
+    };
+    if (savePanelRunner()) {
+        if (auto path = savePanelRunner()(sheet(), proposed, extension))
+            write(*path);
+        return;
+    }
+    auto* panel = new QFileDialog(sheet());
+    panel->setObjectName("MLContentGenerationSheetSavePanel");
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setNameFilter(QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension));
+    panel->setDefaultSuffix(extension);
+    if (!proposed.isEmpty())
+        panel->selectFile(proposed + "." + extension);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(panel, &QFileDialog::fileSelected, panel, [write](const QString& path) { write(path.toStdString()); });
+    panel->open();
 }

@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QSlider>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,15 @@ public:
     void promptTextDidChange();
     void seedTextDidEndEditing();
     void updateForChangedState();
+    // Export: a native document (0), PNG (1), JPG (2), PDF (3) or SVG (4) file, or PNG on the
+    // clipboard. A failed export or write is said, and nothing is written or copied.
+    void saveAsType(std::int32_t type);
+    void copyToClipboard();
+    void openSavePanelForData(const platform::ValueData& data, const std::string& suffix);
+    static const char* suffixForExportType(std::int32_t type);
+    // Where a save goes: the chosen path, or none when cancelled. Tests put their own in.
+    using SavePanelRunner = std::function<std::optional<std::string>(QWidget* window, const QString& proposedName, const QString& suffix)>;
+    static void setSavePanelRunnerForTesting(SavePanelRunner runner);
     void displayError(const std::optional<platform::Error>& error);
 
     // --- Controller callbacks
@@ -98,6 +108,7 @@ public:
     QSlider* documentCanvasViewPreviewZoomSlider() const { return m_documentCanvasViewPreviewZoomSlider; }
     QPushButton* addToCurrentArtboardButton() const { return m_addToCurrentArtboardButton; }
     QPushButton* closeButton() const { return m_closeButton; }
+    QPushButton* saveAsButton() const { return m_saveAsButton; }
 
 protected:
     QWidget* createContentView() override;
@@ -145,4 +156,5 @@ private:
     QPointer<QPushButton> m_progressContentViewCancelButton;
     QPointer<QPushButton> m_addToCurrentArtboardButton;
     QPointer<QPushButton> m_closeButton;
+    QPointer<QPushButton> m_saveAsButton;
 };

@@ -14,14 +14,20 @@
 #include "core/ml/catalogue/MNMLModelManager.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/paths_text/MNPathObject.h"
+#include "platform/foundation/Clipboard.h"
 #include "support/TestOutput.h"
 #include "support/TinyModelSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -285,4 +291,100 @@ TEST_F(ContentGenerationSheet, TheSeedFieldRefusesWhatIsNoSeed)
         EXPECT_EQ(seed->text().toStdString(), "7") << typed;
     }
     EXPECT_EQ(sheet->promptTextField()->maxLength(), 1000);
+}
+
+namespace {
+
+// Opens the save-as pop-up by a click and picks the item by a click in the menu.
+void chooseSaveAsItem(MLContentGenerationSheet& sheet, const char* name)
+{
+    QPushButton* button = sheet.saveAsButton();
+    ASSERT_TRUE(button && button->isEnabled() && button->menu());
+    QMenu* menu = button->menu();
+    QAction* action = menu->findChild<QAction*>(name);
+    ASSERT_TRUE(action) << name;
+    QTimer::singleShot(50, menu, [menu, action] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center()); });
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QApplication::processEvents();
+}
+
+bool startsWith(const std::string& path, std::string_view magic)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(magic.size(), '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    return in && head == magic;
+}
+
+} // namespace
+
+// The result kept without a canvas: Save As writes the chosen format under the prompt's name,
+// Cancel writes nothing, a write that fails is said, and Copy puts PNG on the clipboard.
+TEST_F(ContentGenerationSheet, TheResultIsSavedInEachFormatAndCopiedAsPNG)
+{
+    serveCatalogue({"tiny_v3"});
+    MyDocumentController::sharedDocumentController().performMenuAction("mlContentGeneration:");
+    pump();
+    MLContentGenerationSheet* sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitForState(*sheet, Controller::ready));
+    pump(0.1);
+    EXPECT_FALSE(sheet->saveAsButton()->isEnabled()) << "nothing to save before a result";
+    typePromptAndReturn(*sheet, "a fox");
+    ASSERT_TRUE(waitForState(*sheet, Controller::resultAvailable, 240));
+    pump(0.1);
+
+    struct Asked {
+        QString name, suffix;
+    };
+    std::vector<Asked> asked;
+    std::optional<std::string> answer;
+    MLContentGenerationSheet::setSavePanelRunnerForTesting([&](QWidget* window, const QString& name, const QString& suffix) {
+        EXPECT_EQ(window, sheet->sheet());
+        asked.push_back({name, suffix});
+        return answer;
+    });
+    const struct {
+        const char* item;
+        const char* suffix;
+        std::string_view magic;
+    } formats[] = {{"saveAsPNG:", "png", "\x89PNG"}, {"saveAsJPG:", "jpg", "\xff\xd8\xff"}, {"saveAsPDF:", "pdf", "%PDF"},
+                   {"saveAsSVG:", "svg", "<"}, {"saveAsMondrelDocument:", "mondrel", ""}};
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.item);
+        answer = pathInFolder(std::string("fox.") + format.suffix);
+        chooseSaveAsItem(*sheet, format.item);
+        ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(*answer); }, 30));
+        pump(0.1);
+        EXPECT_EQ(asked.back().name.toStdString(), "a fox");
+        EXPECT_EQ(asked.back().suffix.toStdString(), format.suffix);
+        EXPECT_GT(std::filesystem::file_size(*answer), 20u);
+        EXPECT_TRUE(startsWith(*answer, format.magic));
+    }
+    // Cancelled: nothing written.
+    answer = std::nullopt;
+    const auto askedBefore = asked.size();
+    const auto filesIn = [&] { return std::distance(std::filesystem::directory_iterator(folder()), {}); };
+    const auto filesBefore = filesIn();
+    chooseSaveAsItem(*sheet, "saveAsPNG:");
+    ASSERT_TRUE(pumpUntil([&] { return asked.size() == askedBefore + 1; }, 30));
+    pump(0.1);
+    EXPECT_EQ(filesIn(), filesBefore);
+    // A place that cannot be written: said, and no file.
+    answer = pathInFolder("missing-folder/fox.png");
+    chooseSaveAsItem(*sheet, "saveAsPNG:");
+    ASSERT_TRUE(pumpUntil([&] { return sheet->sheet()->findChild<QMessageBox*>("MLContentGenerationSheetError") != nullptr; }, 30));
+    EXPECT_FALSE(std::filesystem::exists(*answer));
+    auto* alert = sheet->sheet()->findChild<QMessageBox*>("MLContentGenerationSheetError");
+    click(alert->buttons().front());
+    pump();
+    MLContentGenerationSheet::setSavePanelRunnerForTesting({});
+
+    auto clipboard = platform::Clipboard::general();
+    clipboard->setDataForType({'k', 'e', 'e', 'p'}, "Text");
+    chooseSaveAsItem(*sheet, "copyToClipboard:");
+    ASSERT_TRUE(pumpUntil([&] { return clipboard->types() == std::vector<std::string> {"Image"}; }, 30));
+    const auto png = clipboard->dataForType("Image");
+    ASSERT_TRUE(png && png->size() > 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(png->data()), 4), "\x89PNG");
 }
