@@ -15,6 +15,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/paths_text/MNPathObject.h"
+#include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/Clipboard.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
@@ -283,6 +284,38 @@ TEST_F(GenerationController, AConfirmedDownloadChoosesTheModelAndAFailedOneKeeps
     EXPECT_EQ(c->model()->identifier(), "fresh_v3");
     EXPECT_EQ(c->state(), Controller::ready);
     EXPECT_FALSE(fs::exists(m_folders.path("ML Models") / "broken_v3"));
+}
+
+TEST_F(GenerationController, PreparationCropsAndGreysAsTheStyleSays)
+{
+    install("tiny_v3");
+    auto c = started();
+    // A colourful 64 x 64 picture.
+    std::vector<std::uint8_t> bgra(64 * 64 * 4);
+    for (int i = 0; i < 64 * 64; ++i) {
+        bgra[std::size_t(i) * 4 + 0] = std::uint8_t(i % 64 * 4);
+        bgra[std::size_t(i) * 4 + 1] = 40;
+        bgra[std::size_t(i) * 4 + 2] = std::uint8_t(255 - i / 64 * 4);
+        bgra[std::size_t(i) * 4 + 3] = 255;
+    }
+    const platform::Image picture = platform::Image::createBGRAFromBytes(bgra.data(), 64, 64);
+    const auto& styles = c->model()->configurations();
+    struct Case {
+        std::shared_ptr<MNMLModelManagerModelConfiguration> style;
+        double side;
+        bool grey;
+    };
+    for (const Case& item : {Case {styles[0], 48, false}, Case {styles[1], 64, true}}) {
+        auto prepared = Controller::prepareStableDiffusionImageForVectorization(picture, c->model(), item.style);
+        ASSERT_TRUE(prepared);
+        EXPECT_EQ(prepared->size().width, item.side);
+        EXPECT_EQ(prepared->size().height, item.side);
+        const platform::Image pixels = prepared->createCGImageRef().convertedToBGRA();
+        bool allGrey = true;
+        for (std::size_t i = 0; i + 3 < pixels.dataSize(); i += 4)
+            allGrey = allGrey && std::abs(int(pixels.data()[i]) - int(pixels.data()[i + 2])) <= 2;
+        EXPECT_EQ(allGrey, item.grey) << item.style->identifier();
+    }
 }
 
 TEST_F(GenerationController, TheMachineMayGenerateOnlyWithRuntimeMemoryAVX2AndDiskSpace)
