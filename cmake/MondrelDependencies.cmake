@@ -17,8 +17,9 @@ find_package(LibXml2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 # The application, the view code and platform/qt; Test only for the widget tests; Svg for the
 # export preview and the tests that read exported SVG back; DBus for the colour picker's screen
-# pipette (the desktop portal); PrintSupport for the print dialog and its preview.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Svg DBus Test PrintSupport)
+# pipette (the desktop portal); PrintSupport for the print dialog and its preview; Quick, Quick3D
+# and QuickWidgets for the showroom's 3-D view (platform/qt/scene3d only).
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Svg DBus Test PrintSupport Qml Quick Quick3D QuickWidgets)
 # Printed pages go to the printer as one PDF through CUPS.
 find_package(Cups REQUIRED)
 

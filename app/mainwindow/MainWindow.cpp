@@ -3,6 +3,8 @@
 #include "app/color/ColorPickerWidget.h"
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
 #include "app/sheets/EditCanvasSheet.h"
+#include "app/sheets/ImageEnhanceSheet.h"
+#include "app/sheets/ImageMaskingSheet.h"
 #include "app/sheets/EditLabelsSheet.h"
 #include "app/sheets/EditShadedMaterialSheet.h"
 #include "app/sheets/SelectBrushSheet.h"
@@ -61,6 +63,8 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     ObjectTemplatesWidgetOpener::registerClass();
     EditLineDashSheet::registerSheetClass();
     EditCanvasSheet::registerSheetClass();
+    ImageMaskingSheet::registerSheetClass();
+    ImageEnhanceSheet::registerSheetClass();
     PresetsLabSheet::registerClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         AlertRequest request;

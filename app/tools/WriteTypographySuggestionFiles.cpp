@@ -2,7 +2,8 @@
 // (resources/core/TypographySuggestionFiles in the source tree), each drawn with the real shapes,
 // paths and clipart: the four frames around large initials, "InitialsFrame1.mondrel" ...
 // "InitialsFrame4.mondrel", each holding in its primary canvas a rectangle named
-// "placeholderRectObject" where the initials go. With "--contact-sheet <png>" it also draws every
+// "placeholderRectObject" where the initials go, and the seven diamond emblems
+// "Diamond1.mondrel" ... "Diamond7.mondrel" (DiamondEmblemDesigns.cpp). With "--contact-sheet <png>" it also draws every
 // document it wrote, read back from its file, side by side into that picture.
 //
 // A family of documents is a function returning its designs; add another family's designs to
@@ -10,6 +11,7 @@
 //
 // Run through scripts/make-typography-suggestion-files.
 
+#include "app/tools/DiamondEmblemDesigns.h"
 #include "app/tools/ResourceDocumentDrawing.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
@@ -23,6 +25,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/imageio/ImageEncoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -210,11 +213,19 @@ std::vector<Design> initialsFrames()
     };
 }
 
+std::vector<Design> diamonds()
+{
+    std::vector<Design> designs;
+    for (auto& emblem : diamondemblems::diamondEmblems())
+        designs.push_back({emblem.fileName, emblem.size, std::move(emblem.draw)});
+    return designs;
+}
+
 // Every document of the folder, family by family.
 std::vector<Design> suggestionFiles()
 {
     std::vector<Design> all;
-    for (auto&& family : {initialsFrames()})
+    for (auto&& family : {initialsFrames(), diamonds()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }
@@ -248,7 +259,9 @@ bool writeContactSheet(const std::string& folder, const std::string& path)
         const Rect cell(column * kCell * kScale, (rows - 1 - row) * kCell * kScale, kCell * kScale, kCell * kScale);
         context->setFillColor(platform::Color::rgb(1, 1, 1, 1));
         context->fillRect(platform::rectInset(cell, 6, 6));
-        const double w = picture.width(), h = picture.height();
+        // Larger documents are drawn smaller to fit their cell.
+        const double fit = std::min(1.0, (cell.size.width - 12) / std::max(1.0, std::max(double(picture.width()), double(picture.height()))));
+        const double w = picture.width() * fit, h = picture.height() * fit;
         context->drawImage(Rect(cell.origin.x + (cell.size.width - w) / 2, cell.origin.y + (cell.size.height - h) / 2, w, h), picture);
     }
     return bool(platform::ImageEncoder::writePNGFile(path, context->takeImage()));

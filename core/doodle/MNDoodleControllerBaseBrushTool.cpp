@@ -1,5 +1,8 @@
 #include "core/doodle/MNDoodleControllerBaseBrushTool.h"
 
+#include "core/doodle/MNDoodleController.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 
 #include "platform/foundation/Bundle.h"
@@ -78,6 +81,89 @@ void MNDoodleControllerBaseBrushTool::initWithDoodleController(const std::shared
     m_penOrientationFactor = storedFactor(*this, "penOrientationFactor");
     m_useOrientationOfPenToCalculateAspectRatioAndRotationIfAvailable =
         storedFlag(*this, "useOrientationOfPenToCalculateAspectRatioAndRotationIfAvailable");
+}
+
+void MNDoodleControllerBaseBrushTool::teardown()
+{
+    if (m_currentInProgressBrush)
+        m_currentInProgressBrush->teardown();
+    m_currentInProgressBrush.reset();
+    MNDoodleControllerBaseShapeTool::teardown();
+}
+
+namespace {
+
+MNDoodleControllerInProgressBrushPointPointer sampleAt(platform::Point point,
+                                                       const MNDoodleControllerBaseTool::EventInformation& information)
+{
+    const auto& i = information ? *information : *MNDocumentCanvasViewEventInformation::neutral();
+    return MNDoodleControllerInProgressBrush::brushPointFromInput(point, i.pressure, i.altitudeAngle, i.azimuthUnitVector);
+}
+
+} // namespace
+
+bool MNDoodleControllerBaseBrushTool::toolMouseDownAtPoint(platform::Point point, std::uint64_t modifiers, int clickCount,
+                                                           const Layer& layer, MNDocumentCanvasViewServices* canvas,
+                                                           const EventInformation& information)
+{
+    MNDoodleControllerBaseShapeTool::toolMouseDownAtPoint(point, modifiers, clickCount, layer, canvas, information);
+    if (const auto controller = doodleController())
+        controller->beginApplyingToolToStrokePathWithStartingMousePointRegisterUndoForStrokesPath(point, false);
+    if (m_currentInProgressBrush)
+        m_currentInProgressBrush->teardown();
+    m_currentInProgressBrush = MNDoodleControllerInProgressBrush::initWithBrushTool(
+        std::static_pointer_cast<MNDoodleControllerBaseBrushTool>(shared_from_this()));
+    m_currentInProgressBrush->beginLiveUpdates();
+    m_currentInProgressBrush->addInitialBrushPoint(sampleAt(point, information));
+    return true;
+}
+
+bool MNDoodleControllerBaseBrushTool::toolMouseDraggedFromPointToPoint(platform::Point from, platform::Point to,
+                                                                       std::uint64_t modifiers, const Layer& layer,
+                                                                       MNDocumentCanvasViewServices* canvas,
+                                                                       const EventInformation& information)
+{
+    MNDoodleControllerBaseShapeTool::toolMouseDraggedFromPointToPoint(from, to, modifiers, layer, canvas, information);
+    if (m_currentInProgressBrush)
+        m_currentInProgressBrush->addInitialBrushPointAndCollapseVeryNearLastPoint(sampleAt(to, information));
+    if (const auto controller = doodleController())
+        if (const auto view = controller->canvasView())
+            view->needsRedisplay();
+    return true;
+}
+
+bool MNDoodleControllerBaseBrushTool::toolMouseUpAtPoint(platform::Point point, std::uint64_t modifiers,
+                                                         const Layer& layer, MNDocumentCanvasViewServices* canvas,
+                                                         const EventInformation& information)
+{
+    MNDoodleControllerBaseShapeTool::toolMouseUpAtPoint(point, modifiers, layer, canvas, information);
+    const auto brush = std::move(m_currentInProgressBrush);
+    m_currentInProgressBrush.reset();
+    if (brush) {
+        brush->addInitialBrushPointAndCollapseVeryNearLastPoint(sampleAt(point, information));
+        brush->endLiveUpdates();
+        if (brush->isValid())
+            inProgressBrushHasBeenFinished(brush);
+        else
+            brush->teardown();
+    }
+    if (const auto controller = doodleController()) {
+        controller->endApplyingToolToStrokePathAndCleanup();
+        if (const auto view = controller->canvasView())
+            view->needsRedisplay();
+    }
+    return true;
+}
+
+void MNDoodleControllerBaseBrushTool::drawInContextWithMousePointAndEventInformationAndMouseIsDown(
+    MNBaseDrawingContext& context, platform::Point point, const EventInformation& information, bool mouseIsDown)
+{
+    MNDoodleControllerBaseShapeTool::drawInContextWithMousePointAndEventInformationAndMouseIsDown(context, point,
+                                                                                                 information, mouseIsDown);
+    if (m_currentInProgressBrush) {
+        const auto controller = doodleController();
+        m_currentInProgressBrush->drawInContextInCanvas(context, controller ? controller->canvasView().get() : nullptr);
+    }
 }
 
 void MNDoodleControllerBaseBrushTool::setFactor(double& field, double value, const char* key)

@@ -5,10 +5,13 @@
 // and their inspector entries. Settings are stored per tool ("DoodleTool_<identifier>_<field>")
 // and limited to 0 ... 1 when read back (a defaults file may hold anything).
 //
-// The stroke itself (the in-progress brush), the pen's and eraser's mouse handling and applying
-// arrive with the pen.
+// A drag draws one stroke: mouse-down opens the controller's stroke and creates the tool's
+// in-progress brush with the first sample, every drag adds a sample, mouse-up adds the last,
+// ends the brush's live updates and hands a valid brush on (`inProgressBrushHasBeenFinished`);
+// while the mouse is down the tool draws the brush as its red preview.
 
 #include "core/doodle/MNDoodleControllerBaseShapeTool.h"
+#include "core/doodle/MNDoodleControllerInProgressBrush.h"
 
 class MNDoodleControllerBaseBrushTool : public MNDoodleControllerBaseShapeTool {
 public:
@@ -17,6 +20,27 @@ public:
 
     bool supportsStrength() const override { return false; }
     void initWithDoodleController(const std::shared_ptr<MNDoodleController>& controller) override;
+    void teardown() override;
+
+    // The stroke being drawn (not stored).
+    const MNDoodleControllerInProgressBrushPointer& currentInProgressBrush() const { return m_currentInProgressBrush; }
+    void setCurrentInProgressBrush(MNDoodleControllerInProgressBrushPointer brush) { m_currentInProgressBrush = std::move(brush); }
+
+    // --- The stroke
+    bool toolMouseDownAtPoint(platform::Point point, std::uint64_t modifiers, int clickCount, const Layer& layer,
+                              MNDocumentCanvasViewServices* canvas, const EventInformation& information) override;
+    bool toolMouseDraggedFromPointToPoint(platform::Point from, platform::Point to, std::uint64_t modifiers,
+                                          const Layer& layer, MNDocumentCanvasViewServices* canvas,
+                                          const EventInformation& information) override;
+    bool toolMouseUpAtPoint(platform::Point point, std::uint64_t modifiers, const Layer& layer,
+                            MNDocumentCanvasViewServices* canvas, const EventInformation& information) override;
+    // A finished, valid stroke; the base keeps nothing (the pen and eraser let it wait to be
+    // applied).
+    virtual void inProgressBrushHasBeenFinished(const MNDoodleControllerInProgressBrushPointer&) {}
+    // The shape's pointer preview, then the stroke being drawn.
+    void drawInContextWithMousePointAndEventInformationAndMouseIsDown(MNBaseDrawingContext& context, platform::Point point,
+                                                                     const EventInformation& information,
+                                                                     bool mouseIsDown) override;
 
     double startRadiusFactor() const { return m_startRadiusFactor; }
     double middleRadiusFactor() const { return m_middleRadiusFactor; }
@@ -60,4 +84,5 @@ private:
     bool m_usePenPressureIfAvailable = true;
     double m_penOrientationFactor = 1;
     bool m_useOrientationOfPenToCalculateAspectRatioAndRotationIfAvailable = true;
+    MNDoodleControllerInProgressBrushPointer m_currentInProgressBrush;
 };

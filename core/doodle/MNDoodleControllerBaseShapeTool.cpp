@@ -302,9 +302,20 @@ MNDoodleControllerBaseShapeTool::geometryAnalysisStateForShapeAtPointWithSizeMod
         // Bounded: a flatness that is not positive or a huge size would ask for endless points.
         const double wanted = flatness > 0 ? std::floor(2 * std::numbers::pi * e / flatness) : 5;
         const auto n = std::size_t(wanted < 6 || !std::isfinite(wanted) ? 5 : std::min(wanted, 100000.0));
-        for (std::size_t i = 0; i < n; ++i) {
-            const double theta = 2 * std::numbers::pi * double(i) / double(n);
-            points.push_back(platform::pointApplyTransform(Point(center.x - e * std::cos(theta), center.y + e * std::sin(theta)), t));
+        // A stroke asks for thousands of tips of one corner count: the unit circle is made once
+        // per thread and count.
+        thread_local std::vector<Point> circle;
+        if (circle.size() != n) {
+            circle.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const double theta = 2 * std::numbers::pi * double(i) / double(n);
+                circle[i] = Point(-std::cos(theta), std::sin(theta));
+            }
+        }
+        points.reserve(n);
+        for (const Point& u : circle) {
+            const double x = center.x + e * u.x, y = center.y + e * u.y;
+            points.emplace_back(t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty);
         }
     }
     return MNGeometryAnalysisState::createWithPoints(points, true);

@@ -93,5 +93,7 @@ struct GraphicsContext::Impl {
 };
 
 cairo_operator_t cairoOperatorForBlendMode(BlendMode mode);
+// The path's elements as the current cairo path (quadratic pieces become cubic ones).
+void appendPathToCairo(cairo_t* c, const Path& path);
 
 } // namespace platform

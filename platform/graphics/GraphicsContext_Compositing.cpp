@@ -27,6 +27,11 @@ PatternRef solid(const Color& color, double alpha)
 
 void GraphicsContext::Impl::addPath(cairo_t* c, const Path& path)
 {
+    appendPathToCairo(c, path);
+}
+
+void appendPathToCairo(cairo_t* c, const Path& path)
+{
     Point current;
     Point subpathStart;
     bool hasCurrent = false;

@@ -14,6 +14,7 @@
 // Threads: the offsets are edited on the main thread; a render reads the snapshot it takes.
 
 #include "core/filters/MNFilterParameterSnapshot.h"
+#include "core/helpers/MNFreeformTransform.h"
 #include "core/filters/paths/MNBasePathDistorterFilter.h"
 #include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
@@ -32,22 +33,6 @@ struct MNFreeformQuadOffsets
     platform::Point rightTop;
     platform::Point rightBottom;
     platform::Point leftBottom;
-};
-
-// A 4 x 4 transform of doubles, rows m1. to m4.: a point is the row vector (x, y, 0, 1) times
-// the matrix. `m[4 * (row - 1) + (column - 1)]` is m<row><column>.
-struct MNFreeformTransform
-{
-    std::array<double, 16> m{};
-    double at(int row, int column) const { return m[std::size_t(4 * (row - 1) + (column - 1))]; }
-};
-
-// The same in single precision, stored column by column: the first four hold m11, m21, m31, m41.
-struct MNFreeformTransformSinglePrecision
-{
-    std::array<float, 16> columns{};
-    float at(int row, int column) const { return columns[std::size_t(4 * (column - 1) + (row - 1))]; }
-    static MNFreeformTransformSinglePrecision fromTransform(const MNFreeformTransform& transform);
 };
 
 class MNFreeformPathDistorterFilter : public MNBasePathDistorterFilter,

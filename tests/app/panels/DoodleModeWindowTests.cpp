@@ -4,9 +4,11 @@
 // clicks and drags; Undo and Redo of the window acting on the doodle's own history; keys that
 // never leave the mode; Done and Discard; layer files saved and loaded through the context menu;
 // thumbnails drawn once per burst of changes; the pen's pressure, tilt and hover height from real
-// tablet events reaching the tool.
+// tablet events reaching the tool; a brush's red preview widening with pressure and its pointer
+// preview squashed by the tilt and fading with the hover height.
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
+#include "tests/core/doodle/DoodleBrushTestSupport.h"
 #include "tests/core/doodle/DoodleControllerTestSupport.h"
 #include "tests/core/doodle/DoodleTestSupport.h"
 
@@ -679,3 +681,136 @@ TEST_F(DoodleMode, TabletPressureTiltAndHoverHeightReachTheDoodleToolThroughTheC
     EXPECT_EQ(mouse->zOffset, 0);
     EXPECT_FALSE(mouse->canHavePressureInformation);
 }
+
+namespace {
+
+// The doodle's first tool is a brush: drags draw its red preview through the canvas.
+class DoodleBrushInWindow : public DoodleMode {
+protected:
+    DoodleBrushInWindow()
+    {
+        MNDoodleControllerToolRegistry::registerTool("Pen", [] {
+            auto tool = std::make_shared<doodletest::TestBrushTool>();
+            tool->id = "Pen";
+            return tool;
+        });
+    }
+    void SetUp() override
+    {
+        DoodleMode::SetUp();
+        doodletest::forgetBrushDefaults("Pen");
+    }
+    void TearDown() override
+    {
+        doodletest::forgetBrushDefaults("Pen");
+        DoodleMode::TearDown();
+    }
+    const QPointingDevice stylus{"test stylus", 4712, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                                 QInputDevice::Capability::Position | QInputDevice::Capability::Pressure |
+                                     QInputDevice::Capability::XTilt | QInputDevice::Capability::YTilt |
+                                     QInputDevice::Capability::ZPosition,
+                                 1, 3};
+    // A tablet event followed by the mouse event Qt makes from it.
+    void send(QWidget* canvas, QEvent::Type tabletType, QEvent::Type mouseType, QPointF at, double pressure, float xTilt,
+              float z, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QTabletEvent tablet(tabletType, &stylus, at, canvas->mapToGlobal(at), pressure, xTilt, 0, 0, 0, z, Qt::NoModifier,
+                            button, held);
+        QApplication::sendEvent(canvas, &tablet);
+        QMouseEvent mouse(mouseType, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &mouse);
+        pump();
+    }
+    // Pixels that differ from the background picture: their bounds and summed difference.
+    struct Difference {
+        QRect bounds;
+        double sum = 0;
+    };
+    static Difference differenceOf(const QImage& picture, const QImage& background)
+    {
+        Difference d;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor a = picture.pixelColor(x, y), b = background.pixelColor(x, y);
+                const int delta = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+                if (delta > 30) {
+                    d.bounds |= QRect(x, y, 1, 1);
+                    d.sum += delta;
+                }
+            }
+        return d;
+    }
+    // How many pixels of the column are the stroke's flat red.
+    static int redHeightAt(const QImage& picture, int x)
+    {
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            const QColor c = picture.pixelColor(x, y);
+            count += c.red() > 200 && c.red() - c.green() > 40 && std::abs(c.green() - c.blue()) < 25 ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(DoodleBrushInWindow, ATabletDragWithRisingPressureShowsARedPreviewThatWidensAlongTheStroke)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    ASSERT_TRUE(doodle);
+    auto brushTool = std::dynamic_pointer_cast<doodletest::TestBrushTool>(doodle->currentTool());
+    ASSERT_TRUE(brushTool);
+    QWidget* canvas = window.documentCanvasView()->canvasWidget();
+    const QPointF start = QPointF(canvas->rect().center()) - QPointF(200, 0);
+    send(canvas, QEvent::TabletPress, QEvent::MouseButtonPress, start, 0.02, 0, 0, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 40; ++i)
+        send(canvas, QEvent::TabletMove, QEvent::MouseMove, start + QPointF(10 * i, 0), 0.02 + 0.006 * i, 0, 0, Qt::NoButton,
+             Qt::LeftButton);
+    ASSERT_TRUE(brushTool->currentInProgressBrush());
+    EXPECT_EQ(brushTool->currentInProgressBrush()->initialBrushPoints().size(), 41u);
+    const QImage drawing = canvas->grab().toImage();
+    savePicture(drawing, "doodle-brush-drawing.png");
+    const double scale = drawing.width() / double(canvas->width());
+    const int thin = redHeightAt(drawing, int((start.x() + 40) * scale));
+    const int thick = redHeightAt(drawing, int((start.x() + 360) * scale));
+    EXPECT_GT(thin, 0) << "the stroke shows at once";
+    EXPECT_GT(thick, 2 * thin) << "pressed harder, the stroke is wider";
+    send(canvas, QEvent::TabletRelease, QEvent::MouseButtonRelease, start + QPointF(400, 0), 0.26, 0, 0, Qt::LeftButton,
+         Qt::NoButton);
+    EXPECT_FALSE(brushTool->currentInProgressBrush());
+    ASSERT_EQ(brushTool->finished.size(), 1u);
+    EXPECT_EQ(brushTool->finished[0]->initialBrushPoints().size(), 41u) << "the release on the last sample merges with it";
+}
+
+TEST_F(DoodleBrushInWindow, TheHoveringPensPreviewIsSquashedByItsTiltAndFadesWithHeight)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    ASSERT_TRUE(doodle);
+    auto brushTool = std::dynamic_pointer_cast<doodletest::TestBrushTool>(doodle->currentTool());
+    ASSERT_TRUE(brushTool);
+    brushTool->setSize(40);
+    QWidget* canvas = window.documentCanvasView()->canvasWidget();
+    const QPointF middle = QPointF(canvas->rect().center());
+    pump();
+    const QImage background = canvas->grab().toImage();
+    const auto hover = [&](float xTilt, float z) {
+        send(canvas, QEvent::TabletMove, QEvent::MouseMove, middle, 0, xTilt, z, Qt::NoButton, Qt::NoButton);
+        return canvas->grab().toImage();
+    };
+    const QImage upright = hover(0, 0.1);
+    const QImage tilted = hover(45, 0.1);
+    const QImage high = hover(0, 0.8);
+    savePicture(tilted, "doodle-brush-tilted-pointer.png");
+    const Difference a = differenceOf(upright, background), b = differenceOf(tilted, background), c = differenceOf(high, background);
+    ASSERT_FALSE(a.bounds.isEmpty());
+    ASSERT_FALSE(b.bounds.isEmpty());
+    EXPECT_NEAR(a.bounds.width(), a.bounds.height(), 4) << "upright: a circle";
+    EXPECT_LT(b.bounds.height(), 0.85 * b.bounds.width()) << "tilted sideways: squashed";
+    EXPECT_LT(b.bounds.height(), 0.85 * a.bounds.height());
+    EXPECT_GT(a.sum, 0);
+    EXPECT_LT(c.sum, 0.6 * a.sum) << "higher above the tablet, fainter";
+}
+
+} // namespace

@@ -500,13 +500,14 @@ TEST_F(InspectorPanel, TheColoursStripPaintsASwatchForEveryColourOfTheCanvas)
 
 TEST_F(InspectorPanel, SaveImageAndEnhanceAreDisabledWhileThePictureIsInItsToolsMode)
 {
+    auto document = newDocument();
+    // After the window, which registers the real sheet.
     std::vector<SheetRequest> requests;
     SheetFactoryRegistry::registerSheetClass(SheetFactoryRegistry::kImageEnhanceSheet,
                                              [&](const SheetRequest& request) -> std::shared_ptr<HVBaseSheet> {
                                                  requests.push_back(request);
                                                  return nullptr;
                                              });
-    auto document = newDocument();
     auto image = std::make_shared<ToolsModeImage>();
     add(*document, image);
     image->setImageRef(plainImage(0, 0, 255));

@@ -4,6 +4,7 @@
 // usable placeholder.
 
 #include "LayoutRecipeTestHelpers.h"
+#include "ReplacedSuggestionFiles.h"
 
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNLineObject.h"
@@ -53,39 +54,6 @@ platform::Rect rectOfArtworkWithout(const std::shared_ptr<MNObjectsContainer>& c
         }
     return all;
 }
-
-// A resource root for one test whose core bundle is the shipped one except for its folder of
-// typography files, which the test fills.
-class ReplacedSuggestionFiles {
-public:
-    ReplacedSuggestionFiles()
-    {
-        const std::filesystem::path shipped = platform::Bundle::named("core")->bundlePath();
-        m_root = std::filesystem::path(testing::TempDir()) / ("typography-files-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "core" / "TypographySuggestionFiles");
-        for (const auto& entry : std::filesystem::directory_iterator(shipped))
-            if (entry.path().filename() != "TypographySuggestionFiles")
-                std::filesystem::create_symlink(entry.path(), m_root / "core" / entry.path().filename());
-        m_previous = platform::Bundle::resourcesRoot();
-        platform::Bundle::setResourcesRoot(m_root.string());
-    }
-    ~ReplacedSuggestionFiles()
-    {
-        platform::Bundle::setResourcesRoot("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    std::string path(const std::string& fileName) const { return (m_root / "core" / "TypographySuggestionFiles" / fileName).string(); }
-    void write(int number, const std::shared_ptr<MNDocument>& document) const
-    {
-        ASSERT_TRUE(MNDocument::writeDocumentToPath(document, path(frameFileName(number))));
-    }
-
-private:
-    std::filesystem::path m_root;
-    std::string m_previous;
-};
 
 // A frame: a ring and, unless told otherwise, a placeholder rectangle of the frame.
 std::shared_ptr<MNDocument> frameDocument(std::optional<platform::Rect> placeholder, bool placeholderIsRectangle = true)
@@ -366,7 +334,7 @@ TEST(InitialsRecipes, AFrameThatCannotBeReadOrHasNoUsablePlaceholderGivesNoLayou
         auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(newer)));
         ASSERT_TRUE(bytes);
         ASSERT_TRUE(platform::FileSystem::writeFile(files.path(frameFileName(2)), *bytes));
-        files.write(3, frameDocument(platform::Rect(50, 50, 200, 200), false));
+        files.write(frameFileName(3), frameDocument(platform::Rect(50, 50, 200, 200), false));
         auto results = resultsOfRecipe(kElegant, sunRiseInput());
         EXPECT_TRUE(results.empty());
         tearDown(results);
@@ -375,7 +343,7 @@ TEST(InitialsRecipes, AFrameThatCannotBeReadOrHasNoUsablePlaceholderGivesNoLayou
         EXPECT_TRUE(log.contains("Failed to add groupObject from file: InitialsFrame4.mondrel"));
 
         // No placeholder, a frame with nothing but its placeholder, still no rectangle, a good one.
-        files.write(1, frameDocument(std::nullopt));
+        files.write(frameFileName(1), frameDocument(std::nullopt));
         {
             auto bare = MNDocument::configuredDocumentWithEmptyObjectsContainer();
             auto marker = std::make_shared<MNRectObject>();
@@ -383,9 +351,9 @@ TEST(InitialsRecipes, AFrameThatCannotBeReadOrHasNoUsablePlaceholderGivesNoLayou
             marker->setMaskTransform(platform::AffineTransform(100, 0, 0, 100, 0, 0));
             marker->setUserName(std::string(kPlaceholder));
             bare->primaryObjectsContainer()->addObject(marker);
-            files.write(2, bare);
+            files.write(frameFileName(2), bare);
         }
-        files.write(4, frameDocument(platform::Rect(50, 50, 200, 100)));
+        files.write(frameFileName(4), frameDocument(platform::Rect(50, 50, 200, 100)));
         results = resultsOfRecipe(kElegant, sunRiseInput());
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0]->resultIndexInGenerator(), 3);

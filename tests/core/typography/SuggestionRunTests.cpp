@@ -257,8 +257,12 @@ TEST_F(SuggestionRun, ARunSeedGivesTheSameResultsAsTheSameInstancesOneAfterAnoth
     auto other = run->resultsOfRunOverGeneratorClassesWithWorkingInputAndRunSeed(classes, working, kTestRunSeed + 1);
     const auto a = canonical(parallel), b = canonical(other);
     ASSERT_EQ(a.size(), b.size());
-    // The layouts that draw random numbers: the probe's (7000 on) and the tilted letters (2701).
-    auto drawsRandomNumbers = [](std::int64_t order) { return order >= 7000 || order == 2701; };
+    // The layouts that draw random numbers: the probe's (7000 on), the tilted letters (2701)
+    // and the paint splashes (4100 to 4102).
+    auto drawsRandomNumbers = [](std::int64_t order) {
+        return order >= 7000 || order == 2701 ||
+               (order >= 4100 && order <= 4102);
+    };
     for (std::size_t i = 0; i < a.size(); ++i)
         if (!drawsRandomNumbers(parallel[i]->sortingOrder())) {
             EXPECT_EQ(a[i], b[i]) << parallel[i]->sortingOrder();

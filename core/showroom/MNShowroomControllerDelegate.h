@@ -1,0 +1,19 @@
+#pragma once
+
+// Receivers of a showroom's events. Every operation is optional: the defaults do nothing.
+
+class MNShowroomController;
+
+class MNShowroomControllerDelegate {
+public:
+    virtual ~MNShowroomControllerDelegate() = default;
+    // A scene was switched, a point of view or a lighting became current, a location's model changed.
+    virtual void configurationChangedForShowroomController(MNShowroomController&) {}
+    virtual void showroomControllerWillSwitchScene(MNShowroomController&) {}
+    virtual void showroomControllerDidSwitchScene(MNShowroomController&) {}
+    // The view has drawn a frame.
+    virtual void showroomControllerSceneViewDidRenderScene(MNShowroomController&) {}
+    virtual void showroomControllerWillRenderSceneToImage(MNShowroomController&) {}
+    // Just before the image is handed over.
+    virtual void showroomControllerDidRenderSceneToImage(MNShowroomController&) {}
+};

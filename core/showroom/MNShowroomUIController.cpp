@@ -1,0 +1,93 @@
+#include "core/showroom/MNShowroomUIController.h"
+
+#include "core/model/MNDocument.h"
+#include "core/showroom/MNShowroomController.h"
+#include "core/showroom/MNShowroomView.h"
+#include "platform/foundation/DispatchQueue.h"
+
+std::shared_ptr<MNShowroomUIController> MNShowroomUIController::initWithDocumentAndDelegate(
+    const std::shared_ptr<MNDocument>& document, MNShowroomUIControllerDelegate* delegate,
+    std::shared_ptr<platform::scene3d::SceneRenderer> renderer)
+{
+    auto made = std::make_shared<MNShowroomUIController>();
+    made->m_delegate = delegate;
+    made->m_showroomView = MNShowroomView::create(std::move(renderer));
+    made->m_showroomController = MNShowroomController::initWithDocumentAndShowroomView(document, made->m_showroomView);
+    made->m_showroomController->addDelegate(made);
+    if (document && document->showroomSaveState()) {
+        made->m_showroomController->restoreFromSaveState(*document->showroomSaveState());
+    } else {
+        const auto identifiers = MNShowroomController::availableShowroomSceneIdentifiers();
+        made->m_showroomController->setShowroomSceneIdentifierAndSetDefaultModelsForModelLocationsWithCompletionHandler(
+            identifiers.empty() ? std::nullopt : std::optional<std::string>(identifiers.front()), true, nullptr);
+    }
+    return made;
+}
+
+void MNShowroomUIController::saveStateToDocument()
+{
+    if (m_showroomController && m_showroomController->document())
+        m_showroomController->document()->setShowroomSaveState(m_showroomController->saveState());
+}
+
+platform::ValueArray MNShowroomUIController::propertyEditDictionaries()
+{
+    return m_showroomController ? m_showroomController->propertyEditDictionaries() : platform::ValueArray{};
+}
+
+void MNShowroomUIController::teardown()
+{
+    m_delegate = nullptr;
+    m_showroomView.reset();
+    if (m_showroomController) {
+        auto controller = m_showroomController;
+        m_showroomController.reset();
+        controller->teardown();
+    }
+}
+
+void MNShowroomUIController::configurationChangedForShowroomController(MNShowroomController&)
+{
+    if (m_delegate)
+        m_delegate->propertyEditorDictionariesDidChangeForShowroomUIController(*this);
+}
+
+void MNShowroomUIController::askToShow()
+{
+    if (m_toldToShow)
+        return;
+    m_toldToShow = true;
+    if (m_delegate)
+        m_delegate->showroomUIControllerWantsToShowProgressIndicator(*this);
+}
+
+void MNShowroomUIController::showroomControllerWillSwitchScene(MNShowroomController&)
+{
+    askToShow();
+}
+
+void MNShowroomUIController::showroomControllerWillRenderSceneToImage(MNShowroomController&)
+{
+    askToShow();
+}
+
+void MNShowroomUIController::showroomControllerSceneViewDidRenderScene(MNShowroomController&)
+{
+    if (!m_toldToShow)
+        return;
+    m_toldToShow = false;
+    std::weak_ptr<MNShowroomUIController> weak = shared_from_this();
+    platform::DispatchQueue::main().after(0.1, [weak] {
+        if (auto self = weak.lock(); self && self->m_delegate)
+            self->m_delegate->showroomUIControllerWantsToHideProgressIndicator(*self);
+    });
+}
+
+void MNShowroomUIController::showroomControllerDidRenderSceneToImage(MNShowroomController&)
+{
+    if (!m_toldToShow)
+        return;
+    if (m_delegate)
+        m_delegate->showroomUIControllerWantsToHideProgressIndicator(*this);
+    m_toldToShow = false;
+}
