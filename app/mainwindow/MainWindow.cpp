@@ -12,6 +12,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditLineDashSheet.h"
 #include "app/sheets/PresetsLabSheet.h"
+#include "app/sheets/VectoriziationSheet.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/panels/ObjectTemplatesWidgetOpener.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     ImageMaskingSheet::registerSheetClass();
     ImageEnhanceSheet::registerSheetClass();
     PresetsLabSheet::registerClass();
+    VectoriziationSheet::registerSheetClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         AlertRequest request;
         request.messageText = question.messageText;

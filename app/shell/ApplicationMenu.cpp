@@ -122,6 +122,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     recent->setObjectName("Open Recent");
     QObject::connect(recent, &QMenu::aboutToShow, recent, [recent, first] { rebuildRecentMenu(*recent, first); });
     rebuildRecentMenu(*recent, first);
+    addItem(*file, {"vectorize:", {}}, first);
     file->addSeparator();
     addItem(*file, {"performClose:", QKeySequence::Close}, first);
     addItem(*file, {"saveDocument:", QKeySequence::Save}, first);

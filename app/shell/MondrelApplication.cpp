@@ -5,6 +5,9 @@
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/SingleInstanceChannel.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/shell/startup/AppIconShowcaseView.h"
+#include "app/shell/startup/AppTitleShowcaseView.h"
+#include "app/shell/startup/StartupWindowControllerLeftBarView.h"
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
@@ -18,6 +21,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -63,7 +67,8 @@ std::vector<std::string> absolutePaths(const std::vector<std::string>& files)
     return paths;
 }
 
-// The start-up window with the samples in front, once their thumbnails have had time to arrive.
+// The start-up window with the samples in front, once their thumbnails have had time to arrive
+// and the icon and the name have flown in whole (the pictures of the user's guide show it so).
 int runStartupWindowScreenshot(QApplication& application, const std::string& pngPath)
 {
     auto& startup = StartupWindowController::sharedStartupWindowController();
@@ -71,8 +76,17 @@ int runStartupWindowScreenshot(QApplication& application, const std::string& png
     if (sections->samplesSection())
         sections->setFrontSection(sections->samplesSection());
     startup.show();
+    double seconds = 2.5;
+    if (auto* left = startup.leftView()) {
+        if (const auto* icon = left->appIconShowcaseView())
+            seconds = std::max(seconds, icon->orderInDuration() + 0.5);
+        if (const auto* title = left->appTitleShowcaseView())
+            seconds = std::max(seconds, title->orderInDuration() + 0.5);
+    }
+    // Never longer than half a minute, whatever the views say.
+    seconds = std::min(seconds, 30.0);
     int status = 1;
-    QTimer::singleShot(2500, &application, [&] {
+    QTimer::singleShot(int(seconds * 1000), &application, [&] {
         const bool saved = startup.window()->grab().save(QString::fromStdString(pngPath), "PNG");
         if (!saved)
             std::fprintf(stderr, "Mondrel: cannot write %s\n", pngPath.c_str());

@@ -202,12 +202,14 @@ void MyDocumentController::openImageAtURL(const std::string& path)
     AlertRequest request;
     request.messageText = app->localizedStringForKey("_MyDocumentController_ImageOpenMessage");
     request.informativeText = app->localizedStringForKey("_MyDocumentController_ImageOpenInformative");
-    // Vectorizing is not offered: this build has no vectorizer.
-    request.buttons = {app->localizedStringForKey("_MyDocumentController_NewDocumentWithImageButton"),
+    request.buttons = {app->localizedStringForKey("_MyDocumentController_VectorizeButton"),
+                       app->localizedStringForKey("_MyDocumentController_NewDocumentWithImageButton"),
                        platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel")};
     request.window = window;
     ApplicationAlert::runAlert(request, [this, path](int answer) {
         if (answer == ApplicationAlert::kFirstButtonReturn)
+            platform::RunLoop::main().post([this, path] { beginVectorizationOfImageAtURL(path); });
+        else if (answer == ApplicationAlert::kSecondButtonReturn)
             platform::RunLoop::main().post([this, path] { newDocumentWithImageAtURL(path); });
     });
 }

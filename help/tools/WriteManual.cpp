@@ -1,9 +1,15 @@
 // Lays the user's guide (Markdown of ours: "#" title, "##" chapters, "###" sections, paragraphs,
-// "-" lists, fenced code) out into the manual the user guide opens: an A4 PDF with an outline of
-// its chapters and sections, "info.json" mapping section identifiers to outline labels, the
-// "<language>.zip" archive of both, and "help.json" in the server's layout:
+// "-" lists, fenced code, "![caption](picture.png)" window pictures) out into the manual the user
+// guide opens: an A4 PDF with an outline of its chapters and sections and the pictures placed
+// between the words, "info.json" mapping section identifiers to outline labels, the
+// "<language>.zip" archive of both, and "help.json" in the server's layout, listing every
+// language whose archive is there:
 //   <out>/help.json, <out>/<major>/<language>.zip
+// Pictures are found beside the guide, or in the folder given with --pictures. A translated guide
+// takes its section identifiers from the English one (--identifiers-from), heading by heading,
+// so the application's identifiers open the same place in every language.
 // Usage: MondrelWriteManual GUIDE.md OUT_FOLDER [--major 5.1] [--help-version 1] [--language en]
+//        [--pictures FOLDER] [--identifiers-from GUIDE.md]
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -28,9 +34,33 @@ namespace {
 constexpr double kPageWidth = 595.0, kPageHeight = 842.0, kMargin = 62.0;
 
 struct Block {
-    enum Kind { Title, Chapter, Section, Paragraph, Bullet, Code } kind;
+    enum Kind { Title, Chapter, Section, Paragraph, Bullet, Code, Picture } kind;
     std::string text;
+    std::string path;  // a picture's file, as the guide names it
 };
+
+// The words of the manual's own that are not in the guide.
+struct Words {
+    std::string chapter, about, tagline, footer;
+};
+
+Words wordsFor(const std::string& language)
+{
+    if (language == "de")
+        return {"Kapitel", "Über dieses Handbuch",
+                "Logos, Abzeichen, Visitenkarten und ähnliche Entwürfe gestalten.", "Mondrel Benutzerhandbuch"};
+    return {"Chapter", "About this guide", "designing logos, badges, business cards and similar artwork.",
+            "Mondrel User Guide"};
+}
+
+// The chapter line's capitals (the words for "chapter" are plain ASCII).
+std::string upper(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out.push_back(char(std::toupper(static_cast<unsigned char>(c))));
+    return out;
+}
 
 std::vector<Block> readGuide(const std::string& path)
 {
@@ -53,7 +83,11 @@ std::vector<Block> readGuide(const std::string& path)
             blocks.push_back({Block::Code, line});
             continue;
         }
-        if (line.rfind("### ", 0) == 0) {
+        if (line.rfind("![", 0) == 0 && line.find("](") != std::string::npos && line.back() == ')') {
+            flush();
+            const auto middle = line.find("](");
+            blocks.push_back({Block::Picture, line.substr(2, middle - 2), line.substr(middle + 2, line.size() - middle - 3)});
+        } else if (line.rfind("### ", 0) == 0) {
             flush();
             blocks.push_back({Block::Section, line.substr(4)});
         } else if (line.rfind("## ", 0) == 0) {
@@ -103,10 +137,11 @@ std::string slug(const std::string& text)
 
 class Writer {
 public:
-    Writer(const std::string& path) : m_surface(cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight))
+    Writer(const std::string& path, std::string footerText)
+        : m_surface(cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight)), m_footerText(std::move(footerText))
     {
         m_cr = cairo_create(m_surface);
-        cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, "Mondrel User Guide");
+        cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, m_footerText.c_str());
         cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, "Mondrel");
     }
     ~Writer()
@@ -186,6 +221,47 @@ public:
         cairo_arc(m_cr, x, m_y + m_size * 0.65, 2.2, 0, 6.2832);
         cairo_fill(m_cr);
     }
+    // A window picture across the text column (at most 300 points high), framed, with its
+    // caption below; false when the file is not a readable PNG.
+    bool picture(const std::string& path, const std::string& caption)
+    {
+        cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(image);
+            return false;
+        }
+        const double pixelsWide = cairo_image_surface_get_width(image), pixelsHigh = cairo_image_surface_get_height(image);
+        const double column = kPageWidth - 2 * kMargin;
+        const double scale = std::min(column / pixelsWide, 300.0 / pixelsHigh);
+        const double shownWidth = pixelsWide * scale, shownHeight = pixelsHigh * scale;
+        ensure(shownHeight + 34);
+        m_y += 6;
+        const double x = kMargin + (column - shownWidth) / 2;
+        cairo_save(m_cr);
+        cairo_rectangle(m_cr, x, m_y, shownWidth, shownHeight);
+        cairo_clip(m_cr);
+        cairo_translate(m_cr, x, m_y);
+        cairo_scale(m_cr, scale, scale);
+        cairo_set_source_surface(m_cr, image, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_GOOD);
+        cairo_paint(m_cr);
+        cairo_restore(m_cr);
+        cairo_surface_destroy(image);
+        cairo_set_source_rgb(m_cr, 0.75, 0.75, 0.78);
+        cairo_set_line_width(m_cr, 0.6);
+        cairo_rectangle(m_cr, x, m_y, shownWidth, shownHeight);
+        cairo_stroke(m_cr);
+        m_y += shownHeight + 4;
+        const double size = m_size;
+        cairo_select_font_face(m_cr, "DejaVu Sans", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(m_cr, 9);
+        m_size = 9;
+        const double captionWidth = width(caption);
+        text(caption, kMargin + std::max(0.0, (column - captionWidth) / 2), 13, 0.4, 0.4, 0.45);
+        m_size = size;
+        m_y += 8;
+        return true;
+    }
     int outline(int parent, const std::string& label, bool open)
     {
         char link[96];
@@ -208,7 +284,7 @@ private:
         cairo_move_to(m_cr, kPageWidth / 2 - width(number) / 2, kPageHeight - kMargin / 2);
         cairo_show_text(m_cr, number.c_str());
         cairo_move_to(m_cr, kMargin, kPageHeight - kMargin / 2);
-        cairo_show_text(m_cr, "Mondrel User Guide");
+        cairo_show_text(m_cr, m_footerText.c_str());
         cairo_restore(m_cr);
         m_size = size;
     }
@@ -219,6 +295,7 @@ private:
     double m_y = kMargin;
     double m_size = 10;
     bool m_started = false;
+    std::string m_footerText;
 };
 
 bool writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files)
@@ -240,13 +317,24 @@ bool writeZip(const std::string& path, const std::vector<std::pair<std::string, 
 
 } // namespace
 
+// The section identifiers of the guide's headings, chapters and sections in order.
+std::vector<std::string> headingIdentifiers(const std::vector<Block>& blocks)
+{
+    std::vector<std::string> identifiers;
+    for (const Block& block : blocks)
+        if (block.kind == Block::Chapter || block.kind == Block::Section)
+            identifiers.push_back(slug(plain(block.text)));
+    return identifiers;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: MondrelWriteManual GUIDE.md OUT_FOLDER [--major 5.1] [--help-version 1] [--language en]\n";
+        std::cerr << "usage: MondrelWriteManual GUIDE.md OUT_FOLDER [--major 5.1] [--help-version 1] [--language en]"
+                     " [--pictures FOLDER] [--identifiers-from GUIDE.md]\n";
         return 2;
     }
-    std::string major = "5.1", language = "en";
+    std::string major = "5.1", language = "en", pictures = fs::path(argv[1]).parent_path().string(), identifiersFrom;
     int helpVersion = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -256,20 +344,35 @@ int main(int argc, char** argv)
             helpVersion = std::stoi(argv[i + 1]);
         else if (option == "--language")
             language = argv[i + 1];
+        else if (option == "--pictures")
+            pictures = argv[i + 1];
+        else if (option == "--identifiers-from")
+            identifiersFrom = argv[i + 1];
     }
     const std::vector<Block> blocks = readGuide(argv[1]);
     if (blocks.empty()) {
         std::cerr << "The guide is empty.\n";
         return 1;
     }
+    std::vector<std::string> identifiers = headingIdentifiers(blocks);
+    if (!identifiersFrom.empty()) {
+        identifiers = headingIdentifiers(readGuide(identifiersFrom));
+        if (identifiers.size() != headingIdentifiers(blocks).size()) {
+            std::cerr << "The guide has " << headingIdentifiers(blocks).size() << " headings, " << identifiersFrom
+                      << " has " << identifiers.size() << ": a translation keeps every chapter and section.\n";
+            return 1;
+        }
+    }
+    const Words words = wordsFor(language);
     const fs::path out = argv[2];
     const fs::path scratch = fs::temp_directory_path() / ("mondrel-manual-" + std::to_string(::getpid()));
     fs::create_directories(scratch);
     nlohmann::json sections = nlohmann::json::object();
     {
-        Writer writer((scratch / "manual.pdf").string());
+        Writer writer((scratch / "manual.pdf").string(), words.footer);
         int chapterNumber = 0, sectionNumber = 0, chapterOutline = 0;
-        std::string title = "Mondrel User Guide";
+        std::size_t heading = 0;
+        std::string title = words.footer;
         for (const Block& block : blocks)
             if (block.kind == Block::Title) {
                 title = plain(block.text);
@@ -285,8 +388,7 @@ int main(int argc, char** argv)
         writer.rule(0.85, 0.25, 0.2, 3);
         writer.space(24);
         writer.font(12, false);
-        writer.text("Version " + major + " - designing logos, badges, business cards and similar artwork.", kMargin, 18,
-                    0.3, 0.3, 0.35);
+        writer.text("Version " + major + " - " + words.tagline, kMargin, 18, 0.3, 0.3, 0.35);
         writer.space(40);
         writer.font(11, false);
         int listed = 0;
@@ -295,7 +397,7 @@ int main(int argc, char** argv)
                 writer.text(std::to_string(++listed) + "   " + plain(block.text), kMargin, 17, 0.2, 0.2, 0.25);
         bool firstParagraph = true;
         for (const Block& block : blocks) {
-            const std::string words = plain(block.text);
+            const std::string text = plain(block.text);
             switch (block.kind) {
             case Block::Title:
                 break;
@@ -303,13 +405,14 @@ int main(int argc, char** argv)
                 writer.newPage();
                 ++chapterNumber;
                 sectionNumber = 0;
-                const std::string label = "Chapter " + std::to_string(chapterNumber) + " " + words;
+                const std::string label = words.chapter + " " + std::to_string(chapterNumber) + " " + text;
                 chapterOutline = writer.outline(0, label, true);
-                sections[slug(words)] = std::to_string(chapterNumber) + " " + words;
+                // The lookup skips a leading "Chapter " by itself; other languages name the whole label.
+                sections[identifiers[heading++]] = words.chapter == "Chapter" ? std::to_string(chapterNumber) + " " + text : label;
                 writer.font(10, true);
-                writer.text("CHAPTER " + std::to_string(chapterNumber), kMargin, 16, 0.85, 0.25, 0.2);
+                writer.text(upper(words.chapter) + " " + std::to_string(chapterNumber), kMargin, 16, 0.85, 0.25, 0.2);
                 writer.font(22, true);
-                writer.text(words, kMargin, 30, 0.12, 0.14, 0.2);
+                writer.text(text, kMargin, 30, 0.12, 0.14, 0.2);
                 writer.space(4);
                 writer.rule(0.85, 0.85, 0.88, 1);
                 writer.space(16);
@@ -320,10 +423,10 @@ int main(int argc, char** argv)
                 writer.space(8);
                 ++sectionNumber;
                 const std::string number = std::to_string(chapterNumber) + "." + std::to_string(sectionNumber);
-                writer.outline(chapterOutline, number + " " + words, false);
-                sections[slug(words)] = number + " " + words;
+                writer.outline(chapterOutline, number + " " + text, false);
+                sections[identifiers[heading++]] = number + " " + text;
                 writer.font(14, true);
-                writer.text(number + "  " + words, kMargin, 22, 0.12, 0.14, 0.2);
+                writer.text(number + "  " + text, kMargin, 22, 0.12, 0.14, 0.2);
                 writer.space(4);
                 break;
             }
@@ -331,26 +434,33 @@ int main(int argc, char** argv)
                 if (firstParagraph && chapterNumber == 0) {
                     // The guide's own introduction goes on a page of its own after the title.
                     writer.newPage();
-                    writer.outline(0, "About this guide", false);
+                    writer.outline(0, words.about, false);
                     writer.font(22, true);
-                    writer.text("About this guide", kMargin, 30, 0.12, 0.14, 0.2);
+                    writer.text(words.about, kMargin, 30, 0.12, 0.14, 0.2);
                     writer.space(12);
                 }
                 firstParagraph = false;
                 writer.font(10.5, false);
-                writer.text(words, kMargin, 15.5);
+                writer.text(text, kMargin, 15.5);
                 writer.space(7);
                 break;
             case Block::Bullet:
                 writer.font(10.5, false);
                 writer.ensure(16);
                 writer.dot(kMargin + 6);
-                writer.text(words, kMargin + 16, 15.5);
+                writer.text(text, kMargin + 16, 15.5);
                 writer.space(3);
                 break;
             case Block::Code:
                 writer.font(9.5, false, true);
                 writer.text(block.text.empty() ? " " : block.text, kMargin + 12, 13, 0.25, 0.3, 0.4);
+                break;
+            case Block::Picture:
+                if (!writer.picture((fs::path(pictures) / block.path).string(), text)) {
+                    std::cerr << "The picture " << (fs::path(pictures) / block.path).string() << " cannot be read.\n";
+                    fs::remove_all(scratch);
+                    return 1;
+                }
                 break;
             }
         }

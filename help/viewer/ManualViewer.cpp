@@ -1,10 +1,15 @@
 #include "help/viewer/ManualViewer.h"
 
 #include "help/ManualSections.h"
+#include "platform/foundation/Bundle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QIcon>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -18,6 +23,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
@@ -30,6 +36,41 @@ namespace {
 
 constexpr int kPageRole = Qt::UserRole + 1;
 constexpr int kLocationRole = Qt::UserRole + 2;
+// How long one turn of the event loop may spend searching pages: typing and painting stay
+// smooth, and a long manual is searched through in well under a second of such turns.
+constexpr int kSearchSliceMilliseconds = 12;
+
+// The table of contents shows chapter labels without their leading "Chapter ": the numbers lead.
+class OutlineLabels : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        QVariant value = QIdentityProxyModel::data(index, role);
+        if (role == Qt::DisplayRole) {
+            const QString label = value.toString();
+            if (label.startsWith("Chapter") && label.size() > 8)
+                return label.mid(8);
+        }
+        return value;
+    }
+};
+
+// A toolbar image of the help bundle, with its double-resolution partner when there is one.
+QIcon toolbarIcon(const char* name)
+{
+    QIcon icon;
+    const auto bundle = platform::Bundle::named("help");
+    for (const bool high : {false, true}) {
+        const std::string path = bundle->pathForImageResource(name, high);
+        if (path.empty())
+            continue;
+        QPixmap pixmap(QString::fromStdString(path));
+        pixmap.setDevicePixelRatio(path.find("@2x") != std::string::npos ? 2.0 : 1.0);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 OutlineItem outlineOf(const QAbstractItemModel& model, const QModelIndex& parent)
 {
@@ -48,14 +89,38 @@ OutlineItem outlineOf(const QAbstractItemModel& model, const QModelIndex& parent
 
 // The text of a search context with every kind of line break as a blank, before trimming. Qt PDF
 // marks the line ends it found with the return symbol (U+23CE).
-std::string contextText(const QVariant& value)
+std::string contextText(QString text)
 {
-    QString text = value.toString();
     for (QChar& c : text)
         if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
             c == QChar(0x23CE))
             c = ' ';
     return text.toStdString();
+}
+
+// Qt PDF cuts a match's context out of the page's text around where it thinks the match is; for
+// a match near the top of a page it can miss the word and hands back the whole cut as the text
+// before it (and the same from its sixth character on as the text after). The cut then starts
+// at the top of the page, so the match is the `indexOnPage`-th occurrence of the word in it, and
+// its own letters can be shown.
+void repairContext(QString& before, QString& match, QString& after, int indexOnPage)
+{
+    const qsizetype length = match.size();
+    if (length == 0 || before.size() < length - 1 || before.mid(length - 1) != after)
+        return;
+    const QString cut = before;
+    qsizetype at = -1;
+    for (int occurrence = 0; occurrence <= indexOnPage; ++occurrence) {
+        const qsizetype next = cut.indexOf(match, at + 1, Qt::CaseInsensitive);
+        if (next < 0)
+            break;
+        at = next;
+    }
+    if (at < 0)
+        return;
+    before = cut.left(at);
+    match = cut.mid(at, length);
+    after = cut.mid(at + length);
 }
 
 } // namespace
@@ -86,13 +151,17 @@ ManualViewer::ManualViewer(QWidget* parent) : QMainWindow(parent)
 
     m_outline = new QTreeView(this);
     m_outline->setObjectName("ManualOutline");
-    m_outline->setModel(m_bookmarks);
+    auto* labels = new OutlineLabels(this);
+    labels->setSourceModel(m_bookmarks);
+    m_outline->setModel(labels);
     m_outline->setHeaderHidden(true);
     m_outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_results = new QListView(this);
     m_results->setObjectName("ManualSearchResults");
     m_results->setModel(m_resultsModel);
     m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is one line: the list lays out thousands of matches without measuring each.
+    m_results->setUniformItemSizes(true);
     m_sidebar = new QStackedWidget(this);
     m_sidebar->addWidget(m_outline);
     m_sidebar->addWidget(m_results);
@@ -108,9 +177,11 @@ ManualViewer::ManualViewer(QWidget* parent) : QMainWindow(parent)
     toolbar->setObjectName("ManualToolbar");
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_printAction = toolbar->addAction("Print", this, &ManualViewer::print);
+    toolbar->setIconSize(QSize(24, 24));
+    m_printAction = toolbar->addAction(toolbarIcon("PrintToolbar"), "Print", this, &ManualViewer::print);
     m_printAction->setObjectName("PrintToolbar");
-    m_openAction = toolbar->addAction("Open in PDF Viewer", this, &ManualViewer::openInPDFViewer);
+    m_openAction = toolbar->addAction(toolbarIcon("OpenInPreviewToolbar"), "Open in PDF Viewer", this,
+                                      &ManualViewer::openInPDFViewer);
     m_openAction->setObjectName("OpenInPreviewToolbar");
     auto* spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -122,9 +193,12 @@ ManualViewer::ManualViewer(QWidget* parent) : QMainWindow(parent)
     m_search->setFixedWidth(220);
     toolbar->addWidget(m_search);
 
+    m_searchPacer = new QTimer(this);
+    m_searchPacer->setInterval(0);
+    connect(m_searchPacer, &QTimer::timeout, this, &ManualViewer::searchSomePages);
     connect(m_search, &QLineEdit::textChanged, this, &ManualViewer::search);
-    connect(m_searchModel, &QAbstractItemModel::rowsInserted, this, &ManualViewer::rebuildResults);
-    connect(m_searchModel, &QAbstractItemModel::modelReset, this, &ManualViewer::rebuildResults);
+    connect(m_searchModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { addResults(first, last); });
     connect(m_results, &QListView::clicked, this, [this](const QModelIndex& index) { jumpToResult(index.row()); });
     connect(m_results, &QListView::activated, this, [this](const QModelIndex& index) { jumpToResult(index.row()); });
     connect(m_outline, &QTreeView::clicked, this, &ManualViewer::jumpToOutline);
@@ -145,9 +219,11 @@ bool ManualViewer::openWithHelpURL(const std::string& folder, const std::optiona
         }
         m_folder = folder;
         ++m_loads;
+        // A new document restarts the model's search of nothing; there is nothing to search yet.
+        stopModelTimers();
         m_outline->collapseAll();
-        for (int row = 0; row < m_bookmarks->rowCount(); ++row)
-            m_outline->expand(m_bookmarks->index(row, 0));
+        for (int row = 0; row < m_outline->model()->rowCount(); ++row)
+            m_outline->expand(m_outline->model()->index(row, 0));
     }
     show();
     raise();
@@ -177,34 +253,73 @@ int ManualViewer::currentPage() const
 
 void ManualViewer::search(const QString& text)
 {
+    m_resultsModel->clear();
     m_searchModel->setSearchString(text);
+    m_nextPageToSearch = 0;
     if (text.isEmpty()) {
-        m_resultsModel->clear();
+        m_searchPacer->stop();
+        stopModelTimers();
         m_sidebar->setCurrentWidget(m_outline);
-        for (int row = 0; row < m_bookmarks->rowCount(); ++row)
-            m_outline->expand(m_bookmarks->index(row, 0));
+        for (int row = 0; row < m_outline->model()->rowCount(); ++row)
+            m_outline->expand(m_outline->model()->index(row, 0));
     } else {
         m_sidebar->setCurrentWidget(m_results);
-        rebuildResults();
+        // The model alone searches one page every tenth of a second (half a minute for a long
+        // manual); the pages are searched here in slices of the event loop instead.
+        m_searchPacer->start();
     }
 }
 
-void ManualViewer::rebuildResults()
+bool ManualViewer::isSearching() const
 {
-    m_resultsModel->clear();
-    if (m_search->text().isEmpty())
+    return m_searchPacer->isActive();
+}
+
+void ManualViewer::searchSomePages()
+{
+    QElapsedTimer slice;
+    slice.start();
+    const int pages = m_document->pageCount();
+    while (m_nextPageToSearch < pages && slice.elapsed() < kSearchSliceMilliseconds)
+        m_searchModel->resultsOnPage(m_nextPageToSearch++);
+    if (m_nextPageToSearch >= pages) {
+        m_searchPacer->stop();
+        stopModelTimers();
+    }
+}
+
+// The model starts a timer of its own for every new search string and forgets the one before,
+// which then fires ten times a second for as long as the window lives. Once every page is
+// searched (or there is nothing to search) none of them has anything left to do.
+void ManualViewer::stopModelTimers()
+{
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(m_searchModel->thread()))
+        for (const auto& timer : dispatcher->registeredTimers(m_searchModel))
+            m_searchModel->killTimer(timer.timerId);
+}
+
+// The model announces the matches of one page at a time; they are listed where it puts them.
+void ManualViewer::addResults(int first, int last)
+{
+    if (m_search->text().isEmpty() || first > last)
         return;
-    for (int row = 0; row < m_searchModel->rowCount(QModelIndex()); ++row) {
-        const QModelIndex index = m_searchModel->index(row, 0);
-        const auto context = trimSearchContext(contextText(m_searchModel->data(index, int(QPdfSearchModel::Role::ContextBefore))),
-                                               contextText(m_searchModel->data(index, int(QPdfSearchModel::Role::ContextAfter))));
-        const int page = m_searchModel->data(index, int(QPdfSearchModel::Role::Page)).toInt();
-        auto* item = new QStandardItem(QString::fromStdString(context.before) + m_search->text() +
-                                       QString::fromStdString(context.after));
+    const int page = m_searchModel->data(m_searchModel->index(first, 0), int(QPdfSearchModel::Role::Page)).toInt();
+    const QList<QPdfLink> links = m_searchModel->resultsOnPage(page);
+    const QString match = m_searchModel->searchString();
+    const int firstOnPage = m_searchModel->data(m_searchModel->index(first, 0), int(QPdfSearchModel::Role::IndexOnPage)).toInt();
+    for (int row = first; row <= last; ++row) {
+        const int onPage = firstOnPage + (row - first);
+        if (onPage >= links.size())
+            break;
+        const QPdfLink& link = links[onPage];
+        QString before = link.contextBefore(), shown = match, after = link.contextAfter();
+        repairContext(before, shown, after, onPage);
+        const auto context = trimSearchContext(contextText(before), contextText(after));
+        auto* item = new QStandardItem(QString::fromStdString(context.before) + shown + QString::fromStdString(context.after));
         item->setToolTip(QString("Page %1").arg(page + 1));
         item->setData(page, kPageRole);
-        item->setData(m_searchModel->data(index, int(QPdfSearchModel::Role::Location)), kLocationRole);
-        m_resultsModel->appendRow(item);
+        item->setData(link.location(), kLocationRole);
+        m_resultsModel->insertRow(std::min(row, m_resultsModel->rowCount()), item);
     }
 }
 
@@ -220,8 +335,8 @@ void ManualViewer::jumpToOutline(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    m_view->pageNavigator()->jump(m_bookmarks->data(index, int(QPdfBookmarkModel::Role::Page)).toInt(),
-                                  m_bookmarks->data(index, int(QPdfBookmarkModel::Role::Location)).toPointF(), 0);
+    m_view->pageNavigator()->jump(index.data(int(QPdfBookmarkModel::Role::Page)).toInt(),
+                                  index.data(int(QPdfBookmarkModel::Role::Location)).toPointF(), 0);
 }
 
 void ManualViewer::print()

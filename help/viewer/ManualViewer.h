@@ -22,6 +22,7 @@ class QTreeView;
 class QListView;
 class QAction;
 class QPrinter;
+class QTimer;
 
 namespace help {
 
@@ -47,6 +48,9 @@ public:
     QListView* resultsView() const { return m_results; }
     QLineEdit* searchField() const { return m_search; }
     QStandardItemModel* resultsModel() const { return m_resultsModel; }
+    QPdfSearchModel* searchModel() const { return m_searchModel; }
+    // Pages are still being searched for the field's text.
+    bool isSearching() const;
     QAction* printAction() const { return m_printAction; }
     QAction* openInViewerAction() const { return m_openAction; }
     const std::string& folder() const { return m_folder; }
@@ -55,7 +59,9 @@ public:
 
 private:
     void search(const QString& text);
-    void rebuildResults();
+    void searchSomePages();
+    void stopModelTimers();
+    void addResults(int first, int last);
     void jumpToResult(int row);
     void jumpToOutline(const class QModelIndex& index);
     void goToSection(const std::optional<std::string>& sectionIdentifier);
@@ -69,6 +75,8 @@ private:
     QListView* m_results;
     QStackedWidget* m_sidebar;
     QLineEdit* m_search;
+    QTimer* m_searchPacer;
+    int m_nextPageToSearch = 0;
     QAction* m_printAction;
     QAction* m_openAction;
     std::function<QPrinter*()> m_printRoute;

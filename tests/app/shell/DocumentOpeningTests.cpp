@@ -105,9 +105,9 @@ TEST_F(Opening, CapitalExtensionOpensNativelyAndTheRecentListNotesIt)
     EXPECT_EQ(MyDocumentController::sharedDocumentController().documents().size(), 1u);
 }
 
-// Opening a picture offers a new document around it: chosen, an edited untitled window opens
-// whose canvas is the picture's size and holds the picture; Cancel opens nothing; a damaged
-// picture is reported by name and offers nothing.
+// Opening a picture offers to vectorize it or to make a new document around it: the new
+// document is an edited untitled window whose canvas is the picture's size and holds the
+// picture; Cancel opens nothing; a damaged picture is reported by name and offers nothing.
 TEST_F(Opening, APictureOpensAsANewDocumentOfItsSizeOrIsReportedByName)
 {
     QImage picture(120, 80, QImage::Format_ARGB32);
@@ -120,8 +120,8 @@ TEST_F(Opening, APictureOpensAsANewDocumentOfItsSizeOrIsReportedByName)
         const char* firstAlert;
         bool opens;
     };
-    for (const Case& c : {Case{"badge.PNG", ApplicationAlert::kFirstButtonReturn, "Open an image", true},
-                          Case{"badge.PNG", ApplicationAlert::kSecondButtonReturn, "Open an image", false},
+    for (const Case& c : {Case{"badge.PNG", ApplicationAlert::kSecondButtonReturn, "Open an image", true},
+                          Case{"badge.PNG", ApplicationAlert::kThirdButtonReturn, "Open an image", false},
                           Case{"broken.png", ApplicationAlert::kFirstButtonReturn, "The file \u201Cbroken.png\u201D could not be opened.",
                                false}}) {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.answer));
@@ -139,7 +139,7 @@ TEST_F(Opening, APictureOpensAsANewDocumentOfItsSizeOrIsReportedByName)
             EXPECT_TRUE(controller.documents().empty());
             continue;
         }
-        EXPECT_EQ(alerts()[0].buttons, (std::vector<std::string>{"New Document with Image", "Cancel"}));
+        EXPECT_EQ(alerts()[0].buttons, (std::vector<std::string>{"Vectorize", "New Document with Image", "Cancel"}));
         ASSERT_EQ(controller.documents().size(), 1u);
         auto document = controller.documents().front();
         EXPECT_TRUE(document->mainWindow() && document->mainWindow()->isVisible());

@@ -188,53 +188,7 @@ TEST_F(StartupWindow, CommandsThisBuildCannotCarryOutAreDisabled)
     EXPECT_TRUE(startup().isVisible()) << "the window stays, on the pane it showed";
 }
 
-// Vectorize Image asks for a picture and opens a new, edited document of one filled path per
-// flat-coloured region, the picture's shape at most 750 points a side; a file that is no
-// picture is reported and opens nothing.
-TEST_F(StartupWindow, VectorizeImageTurnsAPictureIntoADocumentOfFilledPaths)
-{
-    // Four flat blocks of 1000 x 500 pixels: the document is 750 x 375.
-    std::vector<std::uint8_t> bgra(1000 * 500 * 4);
-    for (int y = 0; y < 500; ++y)
-        for (int x = 0; x < 1000; ++x) {
-            std::uint8_t* pixel = bgra.data() + (std::size_t(y) * 1000 + x) * 4;
-            const int block = (x < 500 ? 0 : 1) + (y < 250 ? 0 : 2);
-            const std::uint8_t colours[4][3] = {{30, 40, 200}, {200, 60, 20}, {40, 180, 60}, {230, 230, 230}};
-            pixel[0] = colours[block][0], pixel[1] = colours[block][1], pixel[2] = colours[block][2], pixel[3] = 255;
-        }
-    const std::string picture = pathInFolder("four blocks.png");
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(picture, platform::Image::createBGRAFromBytes(bgra.data(), 1000, 500)).ok());
-    const std::string notAPicture = pathInFolder("notes.png");
-    writeBytes(notAPicture, {'n', 'o', 't', 'e', 's'});
-    chooseFiles({{notAPicture}, {picture}});
-
-    startup().show();
-    pump();
-    auto* vectorize = startup().leftView()->otherButtons()[1];
-    ASSERT_TRUE(vectorize->isEnabled());
-    auto& controller = MyDocumentController::sharedDocumentController();
-    QTest::mouseClick(vectorize, Qt::LeftButton, {}, vectorize->rect().center());
-    pump();
-    ASSERT_EQ(alerts().size(), 1u) << "the file that is no picture is reported";
-    EXPECT_NE(alerts().back().messageText.find("notes.png"), std::string::npos);
-    EXPECT_TRUE(controller.documents().empty());
-
-    QTest::mouseClick(vectorize, Qt::LeftButton, {}, vectorize->rect().center());
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !controller.documents().empty(); }, 60.0));
-    const auto& document = controller.documents().front();
-    EXPECT_EQ(document->displayName(), "four blocks");
-    auto canvas = document->document()->primaryObjectsContainer();
-    ASSERT_EQ(canvas->objects().size(), 4u);
-    for (const auto& object : canvas->objects()) {
-        auto path = std::dynamic_pointer_cast<MNPathObject>(object);
-        ASSERT_TRUE(path);
-        EXPECT_EQ(path->pathElements().size(), 4u) << "a flat block is one rectangle";
-    }
-    const platform::Size size = canvas->size();
-    EXPECT_NEAR(size.width, 750, 1);
-    EXPECT_NEAR(size.height, 375, 1);
-    EXPECT_TRUE(document->isDocumentEdited());
-}
+// Vectorize Image itself: VectorizationSheetTests.cpp.
 
 TEST_F(StartupWindow, AWindowWiderThanTheScreenIsNarrowedAndCentred)
 {

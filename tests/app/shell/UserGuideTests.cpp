@@ -47,7 +47,7 @@ protected:
         EXPECT_TRUE(viewer.isVisible());
         ASSERT_EQ(viewer.document()->status(), QPdfDocument::Status::Ready);
         EXPECT_GT(viewer.document()->pageCount(), 5);
-        EXPECT_EQ(std::filesystem::path(viewer.folder()).filename(), "5.1_1_en");
+        EXPECT_EQ(std::filesystem::path(viewer.folder()).filename(), "5.1_2_en");
         EXPECT_EQ(viewer.currentPage(), 0);
     }
 };

@@ -1,16 +1,16 @@
 // The decoration, distorted and symbol layouts together: every layout for "Sun Rise" and a second
 // input drawn for a person to look at, and documents made from them saved and reopened.
 
-#include "LayoutRecipeTestHelpers.h"
+#include "CategorySheets.h"
+#include "ReopenedLayouts.h"
 
-#include "tests/support/CanonicalArchive.h"
-#include "tests/support/PictureTestSupport.h"
+#include <array>
 
 using namespace typographytest;
 
 namespace {
 
-constexpr std::string_view kDecorationsToSymbols[] = {
+constexpr std::array<std::string_view, 14> kDecorationsToSymbols = {
     // Decorations
     "MNObjectsContainerNameTypographyNameComponentsSineGenerator1",
     "MNObjectsContainerNameTypographyNameComponentsNameInEllipseGenerator2",
@@ -36,51 +36,27 @@ std::shared_ptr<Input> blueHarborInput()
     return inputWith(u"Blue Harbor", u"BH", u"Seafood Kitchen");
 }
 
-void writeSheetOfEveryLayout(const std::shared_ptr<Input>& input, const std::string& fileName)
-{
-    std::vector<std::shared_ptr<MNObjectsContainer>> canvases;
-    ResultList all;
-    for (const auto& recipe : kDecorationsToSymbols) {
-        ResultList results = resultsOfRecipe(recipe, input);
-        EXPECT_FALSE(results.empty()) << recipe << " makes no layout for the picture's input";
-        for (auto& result : results) {
-            expectSoundResult(result, std::string(recipe));
-            canvases.push_back(result->resultObjectsContainer());
-            all.push_back(std::move(result));
-        }
-    }
-    EXPECT_EQ(all.size(), 50u);
-    picturetest::writeForALook(contactSheetOfCanvases(canvases, 7, 0.3, 12), picturePath(fileName));
-    tearDown(all);
-}
-
 } // namespace
 
-// For a person to look at: every layout of the fourteen recipes for both inputs.
-TEST(DecorationsToSymbolsPictures, EveryLayoutForSunRiseAndForBlueHarbor)
+// For a person to look at: every layout of the fourteen recipes for both inputs, by category;
+// every recipe makes layouts for both.
+TEST(DecorationsToSymbolsPictures, EveryLayoutForSunRiseAndForBlueHarborByCategory)
 {
-    writeSheetOfEveryLayout(sunRiseInput(), "typography-decorations-distorted-symbols.png");
-    writeSheetOfEveryLayout(blueHarborInput(), "typography-decorations-distorted-symbols-blue-harbor.png");
+    EXPECT_EQ(writeSheetByCategory(kDecorationsToSymbols, sunRiseInput(), "typography-decorations-distorted-symbols.png", 7), 50u);
+    EXPECT_EQ(writeSheetByCategory(kDecorationsToSymbols, blueHarborInput(), "typography-decorations-distorted-symbols-blue-harbor.png", 7),
+              50u);
+    for (const auto& recipe : kDecorationsToSymbols)
+        for (const auto& input : {sunRiseInput(), blueHarborInput()}) {
+            ResultList results = resultsOfRecipe(recipe, input);
+            EXPECT_FALSE(results.empty()) << recipe;
+            for (const auto& result : results)
+                expectSoundResult(result, std::string(recipe));
+            tearDown(results);
+        }
 }
 
 TEST(DecorationsToSymbolsPictures, DocumentsMadeFromTheLayoutsSaveAndReopenEqual)
 {
-    for (const auto& recipe : kDecorationsToSymbols) {
-        ResultList results = resultsOfRecipe(recipe, sunRiseInput());
-        EXPECT_FALSE(results.empty()) << recipe;
-        for (const auto& result : results) {
-            auto canvas = platform::copyAs<MNObjectsContainer>(result->resultObjectsContainer());
-            ASSERT_TRUE(canvas) << recipe;
-            auto document = MNDocument::configuredDocumentWithObjectsContainer(canvas);
-            auto reopened = picturetest::reopenedDocument(document);
-            ASSERT_TRUE(reopened) << recipe;
-            const auto before = canonicalarchive::canonicalArchiveOf(document->primaryObjectsContainer());
-            const auto after = canonicalarchive::canonicalArchiveOf(reopened->primaryObjectsContainer());
-            ASSERT_TRUE(before && after) << recipe;
-            EXPECT_EQ(*before, *after) << recipe << " #" << result->resultIndexInGenerator();
-            reopened->teardown();
-            document->teardown();
-        }
-        tearDown(results);
-    }
+    for (const auto& recipe : kDecorationsToSymbols)
+        expectEveryLayoutSavesAndReopensEqual(recipe, sunRiseInput());
 }

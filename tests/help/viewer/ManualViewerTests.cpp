@@ -7,16 +7,21 @@
 #include "support/SourceTree.h"
 #include "support/XvfbDisplay.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
+#include <QPdfSearchModel>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -60,8 +65,9 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "manual-viewer-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
-        const fs::path archive = fs::path(MONDREL_RESOURCES_DIR) / "help" / "manual" / "5.1" / "en.zip";
-        ASSERT_TRUE(platform::zip::ZipUnpacker::unpack(archive.string(), manual(1)).ok());
+        const fs::path shipped = fs::path(MONDREL_RESOURCES_DIR) / "help" / "manual" / "5.1";
+        ASSERT_TRUE(platform::zip::ZipUnpacker::unpack((shipped / "en.zip").string(), manual(1)).ok());
+        ASSERT_TRUE(platform::zip::ZipUnpacker::unpack((shipped / "de.zip").string(), manual(1, "de")).ok());
         m_viewer = std::make_unique<ManualViewer>();
         m_viewer->resize(1000, 700);
         m_viewer->move(20, 20);
@@ -71,7 +77,10 @@ protected:
         m_viewer.reset();
         fs::remove_all(m_folder);
     }
-    std::string manual(int version) const { return (m_folder / ("5.1_" + std::to_string(version) + "_en")).string(); }
+    std::string manual(int version, const std::string& language = "en") const
+    {
+        return (m_folder / ("5.1_" + std::to_string(version) + "_" + language)).string();
+    }
     int outlineRows() const { return m_viewer->outlineView()->model()->rowCount(); }
     void savePicture(QWidget& widget, const char* name)
     {
@@ -139,8 +148,11 @@ TEST_F(ManualViewerTest, SearchListsTrimmedMatchesJumpsToOneAndClearingRestoresT
     pump();
     savePicture(*m_viewer, "manual-viewer-outline.png");
     search("Colour");
-    ASSERT_TRUE(pumpUntil([&] { return m_viewer->resultsModel()->rowCount() > 5; }));
-    pump(0.5);
+    ASSERT_TRUE(pumpUntil([&] { return !m_viewer->isSearching(); }));
+    EXPECT_GT(m_viewer->resultsModel()->rowCount(), 5);
+    // Every page was searched, and the search model is left with no timer ticking for nothing.
+    EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(m_viewer->searchModel()).isEmpty());
+    pump(0.3);
     EXPECT_TRUE(m_viewer->resultsView()->isVisible());
     EXPECT_FALSE(m_viewer->outlineView()->isVisible());
     QStandardItemModel& results = *m_viewer->resultsModel();
@@ -150,6 +162,11 @@ TEST_F(ManualViewerTest, SearchListsTrimmedMatchesJumpsToOneAndClearingRestoresT
             EXPECT_FALSE(text.contains(lineBreak)) << text.toStdString();
         EXPECT_LE(text.size(), 15 + 6 + 15) << text.toStdString();
         EXPECT_TRUE(text.contains("olour", Qt::CaseInsensitive)) << text.toStdString();
+        // Each row is words of its own page around a match, even for matches at a page's top.
+        const int page = results.item(row)->data(Qt::UserRole + 1).toInt();
+        QString pageText = m_viewer->document()->getAllText(page).text();
+        pageText.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
+        EXPECT_TRUE(pageText.contains(text, Qt::CaseInsensitive)) << "page " << page + 1 << ": " << text.toStdString();
     }
     savePicture(*m_viewer, "manual-viewer-search.png");
 
@@ -171,6 +188,60 @@ TEST_F(ManualViewerTest, SearchListsTrimmedMatchesJumpsToOneAndClearingRestoresT
         if (outline.model()->rowCount(outline.model()->index(top, 0)) > 0) {
             EXPECT_TRUE(outline.isExpanded(outline.model()->index(top, 0))) << top;
         }
+}
+
+TEST_F(ManualViewerTest, ToolbarHasPrintOpenInPDFViewerWithTheirImagesAndSearch)
+{
+    ASSERT_TRUE(m_viewer->openWithHelpURL(manual(1)));
+    pump();
+    auto* toolbar = m_viewer->findChild<QToolBar*>("ManualToolbar");
+    ASSERT_NE(toolbar, nullptr);
+    for (QAction* action : {m_viewer->printAction(), m_viewer->openInViewerAction()}) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        EXPECT_FALSE(action->icon().isNull());
+        // The double-resolution image is there for a screen at scale 2, drawn, not scaled up.
+        const QPixmap sharp = action->icon().pixmap(QSize(24, 24), 2.0);
+        EXPECT_EQ(sharp.width(), 48);
+        const QImage drawn = sharp.toImage();
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += drawn.pixelColor(x, y).alpha() > 128;
+        EXPECT_GT(inked, 200);
+        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+    }
+    EXPECT_EQ(m_viewer->printAction()->text(), "Print");
+    EXPECT_EQ(m_viewer->openInViewerAction()->text(), "Open in PDF Viewer");
+    EXPECT_TRUE(m_viewer->searchField()->isVisible());
+}
+
+TEST_F(ManualViewerTest, ChaptersAreListedByNumberAndTheGermanManualOpensAtTheSameSections)
+{
+    ASSERT_TRUE(m_viewer->openWithHelpURL(manual(1)));
+    QAbstractItemModel& outline = *m_viewer->outlineView()->model();
+    QStringList labels;
+    for (int row = 0; row < outline.rowCount(); ++row)
+        labels << outline.index(row, 0).data().toString();
+    EXPECT_TRUE(labels.contains("1 The start-up window")) << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.contains("2 The document window")) << labels.join(" | ").toStdString();
+    m_viewer->openWithHelpURL(manual(1), std::string("the-canvas"));
+    pump();
+    const int englishCanvasPage = m_viewer->currentPage();
+    EXPECT_GT(englishCanvasPage, 0);
+
+    ASSERT_TRUE(m_viewer->openWithHelpURL(manual(1, "de"), std::string("the-canvas")));
+    pump();
+    EXPECT_EQ(m_viewer->loads(), 2);
+    EXPECT_GT(m_viewer->currentPage(), 0);
+    labels.clear();
+    for (int row = 0; row < outline.rowCount(); ++row)
+        labels << m_viewer->outlineView()->model()->index(row, 0).data().toString();
+    EXPECT_TRUE(labels.contains("Kapitel 1 Das Startfenster")) << labels.join(" | ").toStdString();
+    search("Farbe");
+    ASSERT_TRUE(pumpUntil([&] { return !m_viewer->isSearching(); }));
+    EXPECT_GT(m_viewer->resultsModel()->rowCount(), 5);
 }
 
 TEST_F(ManualViewerTest, PrintSendsEveryPageToThePrintRoute)
