@@ -1,10 +1,9 @@
 #pragma once
 
 // How the generation controller turns its prepared bitmap into a preview document: one group of
-// filled paths, named after the prompt, on the document's primary canvas. The controller holds
-// this as an interface so that the vectorization controller of the vectorization subsystem can
-// stand behind it; until then the segmentation adaptor below does the work with the same
-// region outlines the start-up window's Vectorize Image uses.
+// filled paths, named after the prompt, on the document's primary canvas. The vectorization
+// controller does it (automatic updates off, no vectorization word in the group's name, no
+// gradients, the style's details factor); tests may give a vectorizer of their own.
 
 #include "platform/foundation/Error.h"
 
@@ -25,5 +24,5 @@ public:
                            double detailsFactor, Completion completion) = 0;
 };
 
-// Mean-shift regions of the picture (no enhancement before), each a filled path, grouped.
-std::shared_ptr<MNMLImageVectorizing> makeSegmentationImageVectorizer();
+// The vectorization controller's preview document of the picture.
+std::shared_ptr<MNMLImageVectorizing> makeControllerImageVectorizer();

@@ -490,7 +490,7 @@ TEST_F(GenerationController, ExportUsesItsJobsAndTheClipboardOnlyTakesData)
 TEST_F(GenerationController, APromptBecomesAVectorResultPlacedOnACanvas)
 {
     install("tiny_v3");
-    auto c = started(makeSegmentationImageVectorizer());
+    auto c = started(makeControllerImageVectorizer());
     c->setModelConfiguration(c->model()->configurations()[0]);
     c->setPrompt(std::string("a fox"));
     c->setSeed(42);
