@@ -176,7 +176,7 @@ std::shared_ptr<MNMLContentGenerationController> MNMLContentGenerationController
 MNMLContentGenerationController::MNMLContentGenerationController(Dependencies dependencies)
     : m_modelManager(dependencies.modelManager ? dependencies.modelManager : MNMLModelManager::sharedModelManager())
     , m_stableDiffusion(dependencies.stableDiffusion ? dependencies.stableDiffusion : MNMLStableDiffusion::create())
-    , m_vectorizer(dependencies.vectorizer ? dependencies.vectorizer : makeControllerImageVectorizer())
+    , m_vectorizer(dependencies.vectorizer ? dependencies.vectorizer : makeSegmentationImageVectorizer())
     , m_nsfwResourcesFolder(dependencies.nsfwResourcesFolder)
 {
     m_delegates.reserve(2);

@@ -1,9 +1,8 @@
 #pragma once
 
 // How the generation controller turns its prepared bitmap into a preview document: one group of
-// filled paths, named after the prompt, on the document's primary canvas. The vectorization
-// controller does it (automatic updates off, no vectorization word in the group's name, no
-// gradients, the style's details factor); tests may give a vectorizer of their own.
+// filled paths, named after the prompt, on the document's primary canvas. The controller holds
+// this as an interface so that tests can stand in for the (slow) vectorization.
 
 #include "platform/foundation/Error.h"
 
@@ -24,5 +23,6 @@ public:
                            double detailsFactor, Completion completion) = 0;
 };
 
-// The vectorization controller's preview document of the picture.
-std::shared_ptr<MNMLImageVectorizing> makeControllerImageVectorizer();
+// The vectorization controller: mean-shift regions of the picture (no enhancement before) traced
+// into smoothed filled paths, grouped.
+std::shared_ptr<MNMLImageVectorizing> makeSegmentationImageVectorizer();

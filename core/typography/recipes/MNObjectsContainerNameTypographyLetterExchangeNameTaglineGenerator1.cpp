@@ -55,8 +55,12 @@ void Recipe::generateResultAtIndexInObjectsContainerInResult(std::int64_t index,
         if (!stencilled)
             continue;
         stencilled->setIdentifier(letter->identifier());
+        // The letter to restore is a copy of the stencil, taken before the stencil records the
+        // letter as its original: the two would otherwise hold each other and never be freed
+        // once the layout's input is let go.
+        auto restorable = platform::copyAs<BaseLetter>(stencilled);
         name->replaceLetterWithSameIdentifierWithLetter(stencilled);
-        letter->setLetterToRestoreIfExchangedByGenerator(stencilled);
+        letter->setLetterToRestoreIfExchangedByGenerator(restorable);
     }
     stencils->teardown();
     textOfName(kTypographyWholeComponent, font, true, MNTypographyStyleHint::MainText);

@@ -533,6 +533,9 @@ TEST_F(TypographySheet, FromTheStartUpWindowTypedNameToAGoldDollarLogoInANewDocu
         expected.push_back(group.categoryName);
     EXPECT_EQ(titles, expected) << "one titled group per category, in order";
     EXPECT_GE(titles.size(), 4u);
+    // The emphasized letters, letter and font effects and checkerboards reach the grid.
+    for (const char* title : {"Emphasized Letters", "Letter Effects", "Font Effects", "Checkerboard"})
+        EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
     // The grid starts 24 below the page's top.
     ASSERT_TRUE(browser.enclosingScrollView());
     EXPECT_EQ(browser.enclosingScrollView()->viewport()->geometry().top(), 24);

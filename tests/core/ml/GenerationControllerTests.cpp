@@ -490,7 +490,7 @@ TEST_F(GenerationController, ExportUsesItsJobsAndTheClipboardOnlyTakesData)
 TEST_F(GenerationController, APromptBecomesAVectorResultPlacedOnACanvas)
 {
     install("tiny_v3");
-    auto c = started(makeControllerImageVectorizer());
+    auto c = started(makeSegmentationImageVectorizer());
     c->setModelConfiguration(c->model()->configurations()[0]);
     c->setPrompt(std::string("a fox"));
     c->setSeed(42);

@@ -275,6 +275,9 @@ TEST(EmphasizedLetterRecipes, TheExchangeStencilsOneInitialPerNamePartAndOffersT
         SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
         auto results = resultsOfRecipe(kExchange, inputWith(c.name, u"", u"Design Studio"));
         ASSERT_EQ(results.size(), 3u);
+        // The exchanged letters and their stencils are freed with the layouts: they do not hold
+        // each other.
+        std::vector<std::weak_ptr<BaseLetter>> exchanged;
         for (const auto& result : results) {
             const std::int64_t index = result->resultIndexInGenerator();
             SCOPED_TRACE(index);
@@ -304,9 +307,14 @@ TEST(EmphasizedLetterRecipes, TheExchangeStencilsOneInitialPerNamePartAndOffersT
                 ASSERT_TRUE(restored);
                 EXPECT_TRUE(restored->isObjectSubstitutionLetter());
                 EXPECT_EQ(restored->identifier(), letters[place]->identifier());
+                exchanged.push_back(original);
+                exchanged.push_back(letters[place]);
+                exchanged.push_back(original->letterToRestoreIfExchangedByGenerator());
             }
         }
         tearDown(results);
+        for (const auto& letter : exchanged)
+            EXPECT_TRUE(letter.expired());
     }
     // An object letter at a part's start is not exchanged.
     auto input = inputWith(u"Sun Rise", u"", u"");
