@@ -41,7 +41,10 @@ std::int64_t randomDragToken()
 const platform::ClassInfo& MNDoodleController::classInfo()
 {
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNDoodleController>("MNDoodleController", platform::Object::classInfo()).registerClass();
+        platform::ClassBuilder<MNDoodleController>("MNDoodleController", platform::Object::classInfo())
+            .action("applyInProgressBrush", &MNDoodleController::applyInProgressBrush)
+            .action("cancelInProgressBrush", &MNDoodleController::cancelInProgressBrush)
+            .registerClass();
     return info;
 }
 
@@ -76,6 +79,12 @@ MNDoodleController::initWithObjectsContainerAndDocumentCanvasView(const std::sha
 
 void MNDoodleController::teardown()
 {
+    if (m_inProgressBrushToShowInPostAlteringMode) {
+        m_inProgressBrushToShowInPostAlteringMode->removeObserver(m_inProgressBrushObservation);
+        m_inProgressBrushToShowInPostAlteringMode->teardown();
+        m_inProgressBrushToShowInPostAlteringMode.reset();
+    }
+    m_actionToCallOnToolToApplyInProgressBrushInPostAlteringMode = nullptr;
     m_delegates.clear();
     m_canvasView.reset();
     if (m_undoManager)
@@ -496,6 +505,8 @@ void MNDoodleController::setNoPosition()
 std::optional<platform::ValueArray>
 MNDoodleController::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices&)
 {
+    if (isInInProgressBrushToShowInPostAlteringMode())
+        return propertyEditDictionariesToUseForInProgressBrushInAlteringMode();
     platform::ValueArray descriptions;
     if (!m_selectedLayer)
         return descriptions;

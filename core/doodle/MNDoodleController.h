@@ -16,11 +16,17 @@
 // Observable keys: "layers", "selectedLayer", "availableTools", "availableToolActions",
 // "customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas".
 //
+// A finished pen or eraser stroke waits (post-altering mode): drawn in red, the inspector shows
+// Apply, Discard and its refinements, its corners can distort it; Apply (the button, Return, the
+// pencil side tap, the next stroke, Done) hands it to its tool, Escape drops it. Entering and
+// leaving the mode are undo steps that bring the stroke back with its settings.
+//
 // Sources: MNDoodleController.cpp (layers, rebuilds, undo, tools), _Canvas.cpp (input, the
-// mode, handles, overlay), _Serialize.cpp (the layer archive and the drag payload). Main thread
-// only.
+// mode, handles, overlay), _PostAltering.cpp (the waiting stroke), _Serialize.cpp (the layer
+// archive and the drag payload). Main thread only.
 
 #include "core/doodle/MNDoodleControllerBaseTool.h"
+#include "core/doodle/MNDoodleControllerInProgressBrush.h"
 #include "core/doodle/MNDoodleControllerLayer.h"
 #include "core/modelbase/MNDocumentCanvasViewCanvasOverlayProvider.h"
 #include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
@@ -52,6 +58,7 @@ public:
 };
 
 class MNDoodleController : public platform::Object,
+                           public MNDoodleControllerInProgressBrushDelegate,
                            public MNDocumentCanvasViewSingleObjectToolsModeProtocol,
                            public MNDocumentCanvasViewHandleProvider,
                            public MNDocumentCanvasViewCanvasOverlayProvider {
@@ -154,10 +161,25 @@ public:
     platform::Point approximateDragDirection() const;
     static bool isNoPosition(platform::Point point);
 
-    // --- Post-altering brush: arrives with the brush tools; until then no brush waits.
-    bool isInInProgressBrushToShowInPostAlteringMode() const { return false; }
-    bool autoApplyInProgressBrushIfOutstandingBrushIsAvailable() { return false; }
-    void discardCurrentAlteringModeForInProgressBrush() {}
+    // --- Post-altering brush (_PostAltering.cpp)
+    using ApplyAction = std::function<void(const MNDoodleControllerInProgressBrushPointer&)>;
+    void enterAlteringModeForInProgressBrushAndCallActionOnToolToApply(const MNDoodleControllerInProgressBrushPointer& brush,
+                                                                       ApplyAction action);
+    void discardCurrentAlteringModeForInProgressBrush();
+    // Applies a waiting brush through its tool's action, then drops it; false when none waited.
+    bool autoApplyInProgressBrushIfOutstandingBrushIsAvailable();
+    // One undo step each (undo brings a dropped or applied brush back).
+    void setInProgressBrushToShowInPostAlteringMode(const MNDoodleControllerInProgressBrushPointer& brush);
+    const MNDoodleControllerInProgressBrushPointer& inProgressBrushToShowInPostAlteringMode() const
+    {
+        return m_inProgressBrushToShowInPostAlteringMode;
+    }
+    bool isInInProgressBrushToShowInPostAlteringMode() const { return m_inProgressBrushToShowInPostAlteringMode != nullptr; }
+    void drawCurrentInProgressBrushForAlteringModeInContext(MNBaseDrawingContext& context);
+    platform::ValueArray propertyEditDictionariesToUseForInProgressBrushInAlteringMode() const;
+    void applyInProgressBrush() { autoApplyInProgressBrushIfOutstandingBrushIsAvailable(); }
+    void cancelInProgressBrush() { discardCurrentAlteringModeForInProgressBrush(); }
+    void configurationOfInProgressBrushHasBeenChanged(MNDoodleControllerInProgressBrush& brush) override;
 
     // --- Layer archive (outside input)
     std::optional<platform::ValueData> dataForLayers() const;
@@ -254,6 +276,9 @@ private:
     std::optional<std::vector<platform::Point>> m_mouseDraggedPoints;
     std::int64_t m_dragToken = 0;
     std::uint64_t m_rebuildCount = 0;
+    MNDoodleControllerInProgressBrushPointer m_inProgressBrushToShowInPostAlteringMode;
+    ApplyAction m_actionToCallOnToolToApplyInProgressBrushInPostAlteringMode;
+    platform::ObservationToken m_inProgressBrushObservation;
 };
 
 using MNDoodleControllerPointer = std::shared_ptr<MNDoodleController>;

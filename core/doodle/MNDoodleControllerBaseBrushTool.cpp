@@ -155,6 +155,21 @@ bool MNDoodleControllerBaseBrushTool::toolMouseUpAtPoint(platform::Point point, 
     return true;
 }
 
+void MNDoodleControllerBaseBrushTool::inProgressBrushHasBeenFinished(const MNDoodleControllerInProgressBrushPointer& brush)
+{
+    const auto controller = doodleController();
+    if (!controller) {
+        brush->teardown();
+        return;
+    }
+    std::weak_ptr<platform::Object> weak = weak_from_this();
+    controller->enterAlteringModeForInProgressBrushAndCallActionOnToolToApply(
+        brush, [weak](const MNDoodleControllerInProgressBrushPointer& waiting) {
+            if (const auto tool = std::static_pointer_cast<MNDoodleControllerBaseBrushTool>(weak.lock()))
+                tool->applyInProgressBrush(waiting);
+        });
+}
+
 void MNDoodleControllerBaseBrushTool::drawInContextWithMousePointAndEventInformationAndMouseIsDown(
     MNBaseDrawingContext& context, platform::Point point, const EventInformation& information, bool mouseIsDown)
 {

@@ -34,9 +34,17 @@ public:
                                           const EventInformation& information) override;
     bool toolMouseUpAtPoint(platform::Point point, std::uint64_t modifiers, const Layer& layer,
                             MNDocumentCanvasViewServices* canvas, const EventInformation& information) override;
-    // A finished, valid stroke; the base keeps nothing (the pen and eraser let it wait to be
-    // applied).
-    virtual void inProgressBrushHasBeenFinished(const MNDoodleControllerInProgressBrushPointer&) {}
+    // A finished, valid stroke: it waits in the controller to be applied with applyInProgressBrush.
+    virtual void inProgressBrushHasBeenFinished(const MNDoodleControllerInProgressBrushPointer& brush);
+    // Unites the stroke with (pen) or cuts it from (eraser) the selected layer, undoably; the
+    // base does nothing.
+    virtual void applyInProgressBrush(const MNDoodleControllerInProgressBrushPointer&) {}
+    // The Apply group's texts and icon name; none in the base.
+    virtual std::optional<std::string> groupTitleOfApplyPropertyEditDictionaryGroup() const { return std::nullopt; }
+    virtual std::optional<std::string> titleOfApplyPropertyEditDictionaryButton() const { return std::nullopt; }
+    virtual std::optional<std::string> iconNameOfApplyPropertyEditDictionaryButton() const { return std::nullopt; }
+    virtual std::optional<std::string> helpOfApplyPropertyEditDictionaryButton() const { return std::nullopt; }
+    virtual std::optional<std::string> titleOfDiscardPropertyEditDictionaryButton() const { return std::nullopt; }
     // The shape's pointer preview, then the stroke being drawn.
     void drawInContextWithMousePointAndEventInformationAndMouseIsDown(MNBaseDrawingContext& context, platform::Point point,
                                                                      const EventInformation& information,

@@ -232,6 +232,12 @@ void unregisterTool(const std::string& identifier)
     factories().erase(identifier);
 }
 
+Factory registeredFactory(const std::string& identifier)
+{
+    const auto found = factories().find(identifier);
+    return found == factories().end() ? Factory() : found->second;
+}
+
 bool isRegistered(const std::string& identifier)
 {
     return factories().count(identifier) != 0;

@@ -175,6 +175,8 @@ using Factory = std::function<std::shared_ptr<MNDoodleControllerBaseTool>()>;
 const std::vector<std::string>& toolOrder();
 void registerTool(const std::string& identifier, Factory factory);
 void unregisterTool(const std::string& identifier);
+// The factory registered under the identifier, empty when none (tests put it back).
+Factory registeredFactory(const std::string& identifier);
 bool isRegistered(const std::string& identifier);
 // The registered tools in toolOrder(), new, not yet given a controller.
 std::vector<std::shared_ptr<MNDoodleControllerBaseTool>> createRegisteredTools();

@@ -110,6 +110,8 @@ const platform::ClassInfo& MNDoodleControllerInProgressBrush::classInfo()
             .property("adjustPointsTryToClosePath", &T::adjustPointsTryToClosePath, &T::setAdjustPointsTryToClosePath)
             .property("automaticallyGuessShapes", &T::automaticallyGuessShapes, &T::setAutomaticallyGuessShapes)
             .property("selectedShapeGuessType", &T::selectedShapeGuessType, &T::setSelectedShapeGuessType)
+            .action("beginDistortStroke", &T::beginDistortStroke)
+            .action("resetAndEndDistortStroke", &T::resetAndEndDistortStroke)
             .registerClass();
     return info;
 }
@@ -161,7 +163,8 @@ MNDoodleControllerInProgressBrushPointPointer MNDoodleControllerInProgressBrush:
 {
     auto point = std::make_shared<MNDoodleControllerInProgressBrushPoint>();
     point->location = location;
-    point->originalPressure = std::isfinite(pressure) ? std::clamp(pressure, 0.0, 1.0) : 1;
+    // A pressure that is no number stays so: such a sample is dropped when added.
+    point->originalPressure = std::isfinite(pressure) ? std::clamp(pressure, 0.0, 1.0) : pressure;
     point->originalAltitudeAngle = std::isfinite(altitudeAngle) ? std::clamp(altitudeAngle, 0.0, std::numbers::pi / 2)
                                                                 : std::numbers::pi / 2;
     Point azimuth = std::isfinite(azimuthVector.x) && std::isfinite(azimuthVector.y) ? azimuthVector : Point();
@@ -184,9 +187,20 @@ double MNDoodleControllerInProgressBrush::zoomFactor() const
     return 1;
 }
 
+namespace {
+
+// A sample without a place or a pressure would reach the tips and the union as NaN.
+bool isUsableSample(const MNDoodleControllerInProgressBrushPointPointer& point)
+{
+    return point && std::isfinite(point->location.x) && std::isfinite(point->location.y) &&
+           std::isfinite(point->originalPressure);
+}
+
+} // namespace
+
 void MNDoodleControllerInProgressBrush::addInitialBrushPoint(const MNDoodleControllerInProgressBrushPointPointer& point)
 {
-    if (!point || !std::isfinite(point->location.x) || !std::isfinite(point->location.y))
+    if (!isUsableSample(point))
         return;
     if (m_initialBrushPoints.size() >= kMaximumSampleCount) {
         addInitialBrushPointAndCollapseVeryNearLastPoint(point, true);
@@ -199,7 +213,7 @@ void MNDoodleControllerInProgressBrush::addInitialBrushPoint(const MNDoodleContr
 void MNDoodleControllerInProgressBrush::addInitialBrushPointAndCollapseVeryNearLastPoint(
     const MNDoodleControllerInProgressBrushPointPointer& point, bool collapse)
 {
-    if (!point || !std::isfinite(point->location.x) || !std::isfinite(point->location.y))
+    if (!isUsableSample(point))
         return;
     if (m_initialBrushPoints.empty()) {
         m_initialBrushPoints.push_back(point);

@@ -25,7 +25,10 @@
 
 #include "core/doodle/MNDoodleControllerBaseTool.h"
 #include "core/doodle/MNDoodleControllerInProgressBrushPoint.h"
+#include "core/doodle/MNGeometryAnalysisEdgeInformation.h"
+#include "core/doodle/MNGeometryAnalysisIntersectionInformation.h"
 #include "core/doodle/MNGeometryAnalysisState.h"
+#include "core/doodle/MNGeometryAnalysisStraightLineInformation.h"
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Timer.h"
@@ -42,7 +45,9 @@
 #include <vector>
 
 class MNBaseDrawingContext;
+class MNDocumentCanvasViewHandle;
 class MNDocumentCanvasViewServices;
+class MNDoodleController;
 class MNDoodleControllerBaseBrushTool;
 class MNDoodleControllerInProgressBrush;
 class MNPathDescriptor;
@@ -148,8 +153,42 @@ public:
     bool hasAnyAltitudeOrOrientationInformation() const { return m_hasAnyAltitudeOrOrientationInformation; }
     void rebuildShapeStatesAfterInitialPointsHaveBeenAltered();
     void rebuildAdjustedPointsFromSelectedStateType();
+    const MNGeometryAnalysisStatePointer& guessedRectangleState() const { return m_guessedRectangleState; }
+    double guessedRectangleStateConfidence() const { return m_guessedRectangleStateConfidence; }
+    const MNGeometryAnalysisStatePointer& guessedEllipseState() const { return m_guessedEllipseState; }
+    double guessedEllipseStateConfidence() const { return m_guessedEllipseStateConfidence; }
+    const std::vector<MNGeometryAnalysisEdgeInformation>& bestEdgeInformations() const { return m_bestEdgeInformations; }
+    const std::vector<MNGeometryAnalysisStraightLineInformation>& straightLineInformations() const
+    {
+        return m_straightLineInformations;
+    }
+    const std::vector<MNGeometryAnalysisIntersectionInformation>& intersectionInformations() const
+    {
+        return m_intersectionInformations;
+    }
+    // Falls back to the free stroke when the chosen type has nothing to show.
+    void validateSelectedShapeGuessTypeForNewUnalteredPoints();
+    // The shape types beyond the free stroke that this stroke offers, with their title keys.
+    std::vector<std::pair<std::int32_t, const char*>> shapeGuessTypesOffered() const;
 
-    // --- Distortion corners (placed on the adjusted points' bounds, then dragged)
+    // --- Distortion corners (placed on the adjusted points' bounds, then dragged; _Handles.cpp)
+    using HandleList = std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>;
+    static constexpr std::int32_t kTopLeft = 0, kTopRight = 1, kBottomRight = 2, kBottomLeft = 3;
+    bool shouldShowDistortPathHandles() const { return m_shouldShowDistortPathHandles; }
+    void setInitialHandlePositionsIfNecessary();
+    // "topLeft", "topRight", "bottomLeft", "bottomRight" while shown and the points have an area.
+    HandleList brushHandlesForCanvasForDoodleController(MNDocumentCanvasViewServices& canvas,
+                                                        MNDoodleController& controller);
+    void brushHandleHasBeenMoved(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle);
+    // Where a dragged corner may go: inside the two far sides and on its side of the diagonal
+    // of its neighbours, 1 unit in, so the quadrilateral stays convex.
+    platform::Point validatePointOffsetWithDragPointWithIndex(platform::Point point, std::int32_t index) const;
+    platform::Point currentHandlePosition(std::int32_t index) const;
+    const platform::Rect& adjustedPointsRect() const { return m_adjustedPointsRect; }
+    void beginDistortStroke();
+    void resetAndEndDistortStroke();
+    // The refinements group and the tool's settings group, as the inspector shows them.
+    platform::ValueArray propertyEditDictionaries() const;
     void setDistortionQuadrilateral(const platform::Rect& adjustedPointsRect, platform::Point topLeft,
                                     platform::Point topRight, platform::Point bottomLeft, platform::Point bottomRight);
     PointList distortBrushPointsDependingOnHandles(const PointList& points) const;
@@ -218,6 +257,13 @@ private:
     double m_averagePressureInUnalteredStateWithPenPressureFactorApplied = 0;
     bool m_hasAnyAltitudeOrOrientationInformation = false;
     double m_squaredLengthOfUnalteredState = 0;
+    std::vector<MNGeometryAnalysisEdgeInformation> m_bestEdgeInformations;
+    std::vector<MNGeometryAnalysisStraightLineInformation> m_straightLineInformations;
+    std::vector<MNGeometryAnalysisIntersectionInformation> m_intersectionInformations;
+    MNGeometryAnalysisStatePointer m_guessedRectangleState;
+    double m_guessedRectangleStateConfidence = 0;
+    MNGeometryAnalysisStatePointer m_guessedEllipseState;
+    double m_guessedEllipseStateConfidence = 0;
     bool m_automaticallyGuessShapes = true;
     std::int32_t m_selectedShapeGuessType = 0;
     bool m_hasAlreadyAutoSelectSelectedShapeGuessType = false;
@@ -250,6 +296,9 @@ private:
     platform::Point m_currentTopLeftHandlePosition, m_currentTopRightHandlePosition;
     platform::Point m_currentBottomLeftHandlePosition, m_currentBottomRightHandlePosition;
     bool m_handlePositionsHaveBeenInitiallyAssigned = false;
+    bool m_shouldShowDistortPathHandles = false;
+    platform::Point m_initialTopLeftHandlePosition, m_initialTopRightHandlePosition;
+    platform::Point m_initialBottomLeftHandlePosition, m_initialBottomRightHandlePosition;
 };
 
 using MNDoodleControllerInProgressBrushPointer = std::shared_ptr<MNDoodleControllerInProgressBrush>;

@@ -738,14 +738,19 @@ void Brush::finalPathTimerFired()
         stopFinalPathTimer();
         return;
     }
-    if (m_isCurrentlyRebuilding.load()) {
-        updateCachedFinalPathDescriptorToApplyToStrokePath(true);
-        return;
-    }
     std::int64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_cachedFinalPathDescriptorToApplyToStrokePathLock);
         generation = m_currentInvalidateMagicNumberForFinalPath;
+        if (m_cachedFinalPathDescriptorToApplyToStrokePathMagicNumber == generation) {
+            // Already current (a synchronous request may have made it): nothing to retry.
+            stopFinalPathTimer();
+            return;
+        }
+    }
+    if (m_isCurrentlyRebuilding.load()) {
+        updateCachedFinalPathDescriptorToApplyToStrokePath(true);
+        return;
     }
     runFinalPathRebuild(true, generation);
 }

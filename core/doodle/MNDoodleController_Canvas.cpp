@@ -146,6 +146,8 @@ void MNDoodleController::willCloseDocumentAndApplyAnyOutstandingEditsAndExitSing
 MNDocumentCanvasViewHandleProvider::HandleList MNDoodleController::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     HandleList handles;
+    if (m_inProgressBrushToShowInPostAlteringMode)
+        return m_inProgressBrushToShowInPostAlteringMode->brushHandlesForCanvasForDoodleController(canvas, *this);
     if (m_currentTool)
         if (auto own = m_currentTool->toolHandlesForCanvasForDoodleController(canvas, *this))
             handles.insert(handles.end(), own->begin(), own->end());
@@ -154,6 +156,8 @@ MNDocumentCanvasViewHandleProvider::HandleList MNDoodleController::handlesForCan
 
 void MNDoodleController::willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
 {
+    if (m_inProgressBrushToShowInPostAlteringMode)
+        return;
     if (m_currentTool)
         m_currentTool->willBeginMovingToolHandle(handle);
 }
@@ -162,6 +166,12 @@ void MNDoodleController::handleHasBeenMovedWithDeltaWithProportionalModifierAndS
     const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
     bool secondaryProportionalModifier, bool snappingDisabledModifier)
 {
+    if (m_inProgressBrushToShowInPostAlteringMode) {
+        m_inProgressBrushToShowInPostAlteringMode->brushHandleHasBeenMoved(handle);
+        if (const auto view = canvasView())
+            view->needsRedisplay();
+        return;
+    }
     if (m_currentTool)
         m_currentTool->toolHandleHasBeenMoved(handle, delta, proportionalModifier, secondaryProportionalModifier,
                                               snappingDisabledModifier);
@@ -169,6 +179,8 @@ void MNDoodleController::handleHasBeenMovedWithDeltaWithProportionalModifierAndS
 
 void MNDoodleController::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
 {
+    if (m_inProgressBrushToShowInPostAlteringMode)
+        return;
     if (m_currentTool)
         m_currentTool->didFinishMovingToolHandle(handle);
 }
@@ -211,4 +223,5 @@ void MNDoodleController::drawOverlayInContext(MNBaseDrawingContext& context, MND
     for (const auto& layer : layers)
         layer->drawRunsInContextInCanvasAsSelected(context, &view, layer == m_selectedLayer);
     drawCurrentToolInContext(context);
+    drawCurrentInProgressBrushForAlteringModeInContext(context);
 }

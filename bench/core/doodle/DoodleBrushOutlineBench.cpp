@@ -218,3 +218,68 @@ void BM_DrawingStepBaselineTrianglesOnOneThread(benchmark::State& state)
 BENCHMARK(BM_DrawingStepBaselineTrianglesOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
+
+// --- The analysis after mouse-up ---------------------------------------------------------------------
+//
+// A 2,000-sample wobbly rectangle and a 2,000-sample oval: the whole analysis and adjusted points
+// after mouse-up, checked to be taken for a rectangle and an ellipse. Goal: under one 16.7-ms
+// frame. One thread.
+
+namespace {
+
+std::vector<Point> wobbly(bool oval)
+{
+    std::vector<Point> points;
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = 2 * M_PI * i / kSamples;
+        const double wobble = (oval ? 1.5 : 0.5) * std::sin(i * 0.1);
+        if (oval) {
+            points.emplace_back((300 + wobble) * std::cos(t), (180 + wobble) * std::sin(t));
+        } else {
+            // Round the perimeter of a 600 x 360 rectangle.
+            const double s = 1920.0 * i / kSamples;
+            Point p = s < 600 ? Point(s, 0) : s < 960 ? Point(600, s - 600) : s < 1560 ? Point(1560 - s, 360) : Point(0, 1920 - s);
+            points.emplace_back(p.x + wobble, p.y + wobble);
+        }
+    }
+    points.push_back(points.front());
+    return points;
+}
+
+void runAnalysis(benchmark::State& state, bool oval)
+{
+    const auto points = wobbly(oval);
+    auto tool = makeTool();
+    std::int32_t type = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto brush = Brush::initWithBrushTool(tool);
+        brush->beginLiveUpdates();
+        for (const Point& p : points)
+            brush->addInitialBrushPointAndCollapseVeryNearLastPoint(Brush::brushPointFromInput(p, 1, M_PI / 2, {}), false);
+        state.ResumeTiming();
+        brush->endLiveUpdates();
+        type = brush->selectedShapeGuessType();
+        state.PauseTiming();
+        brush->teardown();
+        state.ResumeTiming();
+    }
+    state.counters["type"] = type;
+    state.counters["threads"] = 1;
+    if (type != (oval ? Brush::kShapeGuessTypeEllipse : Brush::kShapeGuessTypeRectangle))
+        state.SkipWithError("the stroke was not taken for what it is");
+}
+
+void BM_AnalysisOfA2000SampleRectangle(benchmark::State& state)
+{
+    runAnalysis(state, false);
+}
+BENCHMARK(BM_AnalysisOfA2000SampleRectangle)->Unit(benchmark::kMillisecond);
+
+void BM_AnalysisOfA2000SampleOval(benchmark::State& state)
+{
+    runAnalysis(state, true);
+}
+BENCHMARK(BM_AnalysisOfA2000SampleOval)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -29,6 +29,7 @@
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/doodle/MNDoodleController.h"
+#include "core/doodle/MNDoodleControllerPenTool.h"
 #include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
@@ -687,6 +688,8 @@ namespace {
 // The doodle's first tool is a brush: drags draw its red preview through the canvas.
 class DoodleBrushInWindow : public DoodleMode {
 protected:
+    MNDoodleControllerToolRegistry::Factory before = MNDoodleControllerToolRegistry::registeredFactory("Pen");
+    ~DoodleBrushInWindow() override { MNDoodleControllerToolRegistry::registerTool("Pen", before); }
     DoodleBrushInWindow()
     {
         MNDoodleControllerToolRegistry::registerTool("Pen", [] {
@@ -811,6 +814,122 @@ TEST_F(DoodleBrushInWindow, TheHoveringPensPreviewIsSquashedByItsTiltAndFadesWit
     EXPECT_LT(b.bounds.height(), 0.85 * a.bounds.height());
     EXPECT_GT(a.sum, 0);
     EXPECT_LT(c.sum, 0.6 * a.sum) << "higher above the tablet, fainter";
+}
+
+} // namespace
+
+namespace {
+
+// The doodle with its real pen and eraser.
+class DoodlePenInWindow : public DoodleMode {
+protected:
+    DoodlePenInWindow()
+    {
+        for (std::size_t i = 0; i < tools.identifiers.size(); ++i)
+            if (tools.before[i])
+                MNDoodleControllerToolRegistry::registerTool(tools.identifiers[i], tools.before[i]);
+    }
+    void SetUp() override
+    {
+        DoodleMode::SetUp();
+        doodletest::forgetBrushDefaults("Pen");
+        doodletest::forgetBrushDefaults("Erase");
+    }
+    void TearDown() override
+    {
+        doodletest::forgetBrushDefaults("Pen");
+        doodletest::forgetBrushDefaults("Erase");
+        DoodleMode::TearDown();
+    }
+    static void mouseDrag(QWidget* canvas, const std::vector<QPointF>& points)
+    {
+        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &event);
+        };
+        send(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            send(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
+        pump();
+    }
+    static QPushButton* buttonTitled(MainWindow& window, const QString& title)
+    {
+        for (auto* button : window.findChildren<QPushButton*>())
+            if (button->text() == title && button->isVisible())
+                return button;
+        return nullptr;
+    }
+};
+
+TEST_F(DoodlePenInWindow, AWobblyRectangleWaitsAsARectangleIsAppliedByReturnAndBittenByTheEraser)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    ASSERT_TRUE(doodle);
+    ASSERT_TRUE(std::dynamic_pointer_cast<MNDoodleControllerPenTool>(doodle->currentTool()));
+    QWidget* canvas = window.documentCanvasView()->canvasWidget();
+    const QPointF centre = QPointF(canvas->rect().center());
+    std::vector<QPointF> rectangle;
+    for (const auto& s : doodletest::wobblyRectangle({centre.x() - 120, centre.y() - 80}, 240, 160, 1.5))
+        rectangle.emplace_back(s.at.x, s.at.y);
+    mouseDrag(canvas, rectangle);
+    const auto waiting = doodle->inProgressBrushToShowInPostAlteringMode();
+    ASSERT_TRUE(waiting) << "the stroke waits";
+    EXPECT_EQ(waiting->selectedShapeGuessType(), MNDoodleControllerInProgressBrush::kShapeGuessTypeRectangle);
+    EXPECT_TRUE(doodle->selectedLayer()->strokesPath()->runs().empty());
+    auto* toolsPanel = panelOf<DoodleObjectToolsModeContentView>(window);
+    ASSERT_TRUE(toolsPanel);
+    EXPECT_TRUE(doodle->availableTools()->empty());
+    EXPECT_TRUE(!toolsPanel->toolsView() || toolsPanel->toolsView()->toolButtons().empty()) << "no tools while a stroke waits";
+    ASSERT_TRUE(buttonTitled(window, "Apply Stroke"));
+    ASSERT_TRUE(buttonTitled(window, "Discard Stroke"));
+    clickButton(buttonTitled(window, "Distort with Corners"));
+    EXPECT_TRUE(waiting->shouldShowDistortPathHandles());
+    EXPECT_EQ(doodle->handlesForCanvas(*canvasView(window)).size(), 4u);
+    EXPECT_TRUE(buttonTitled(window, "Reset Corners"));
+    savePicture(window.grab().toImage(), "doodle-pen-waiting-rectangle.png");
+
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Return);
+    pump();
+    EXPECT_FALSE(doodle->isInInProgressBrushToShowInPostAlteringMode());
+    // The rectangle's band: its outside and the hole inside.
+    const auto pointsOf = [&] {
+        std::size_t count = 0;
+        for (const auto& run : doodle->selectedLayer()->strokesPath()->runs())
+            count += run->pointLocations().size();
+        return double(count);
+    };
+    const auto& region = doodle->selectedLayer()->strokesPath();
+    ASSERT_EQ(region->runs().size(), 2u);
+    EXPECT_TRUE(region->runs()[1]->isHole());
+    const double whole = pointsOf();
+    toolsPanel = panelOf<DoodleObjectToolsModeContentView>(window);
+    ASSERT_TRUE(toolsPanel && toolsPanel->toolsView());
+    EXPECT_FALSE(toolsPanel->toolsView()->toolButtons().empty());
+
+    QTest::keyClick(canvas, Qt::Key_X);
+    pump();
+    ASSERT_EQ(doodle->currentTool(), doodle->toolWithIdentifier("Erase"));
+    auto eraser = std::dynamic_pointer_cast<MNDoodleControllerBaseBrushTool>(doodle->currentTool());
+    eraser->setSize(30);
+    std::vector<QPointF> bite;
+    for (int i = 0; i <= 20; ++i)
+        bite.emplace_back(centre.x() + 60 + 2 * i, centre.y() - 100 + 3 * i);
+    mouseDrag(canvas, bite);
+    ASSERT_TRUE(doodle->isInInProgressBrushToShowInPostAlteringMode());
+    clickButton(buttonTitled(window, "Erase"));
+    EXPECT_FALSE(doodle->isInInProgressBrushToShowInPostAlteringMode());
+    ASSERT_FALSE(doodle->selectedLayer()->strokesPath()->runs().empty());
+    EXPECT_NE(pointsOf(), whole) << "the bite changed the band";
+    savePicture(window.grab().toImage(), "doodle-pen-applied-bitten.png");
+
+    // Undo the bite: the eraser stroke waits again; undo once more: it is gone.
+    ASSERT_TRUE(menuCommand("undo:"));
+    EXPECT_TRUE(doodle->isInInProgressBrushToShowInPostAlteringMode());
+    EXPECT_EQ(pointsOf(), whole);
 }
 
 } // namespace

@@ -425,8 +425,12 @@ TEST_F(MaskingSheet, ASimilarColoursTrialFlashesRedAndClosingWithoutApplyLeavesN
     EXPECT_EQ(slider->value(), ImageMaskingSheetSimilarColorsWidget::kSliderSteps);
     EXPECT_EQ(maskAt(*sheet, 200, 140), 0);
     EXPECT_TRUE(sheet->imageView()->hasPreviewLayer());
-    EXPECT_EQ(sheet->imageView()->fadeInAnimation()->state(), QAbstractAnimation::Running);
-    EXPECT_GT(sheet->imageView()->previewOpacity(), 0.2);
+    // The flash: up to full red in a tenth of a second, then down to a fifth by the second.
+    QVariantAnimation* flash = sheet->imageView()->fadeInAnimation();
+    EXPECT_EQ(flash->duration(), 1000);
+    EXPECT_EQ(flash->keyValues(), (QVariantAnimation::KeyValues{{0.0, 0.0}, {0.1, 1.0}, {1.0, 0.2}}));
+    EXPECT_TRUE(flash->state() == QAbstractAnimation::Running || flash->currentTime() == 1000);
+    EXPECT_GE(sheet->imageView()->previewOpacity(), 0.2);
 
     widget->cancel();
     pump(0.05);

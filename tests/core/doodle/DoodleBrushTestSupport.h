@@ -77,6 +77,27 @@ inline MNDoodleControllerInProgressBrushPointer finishedStroke(const std::shared
     return brush;
 }
 
+// A hand-drawn rectangle: its four sides with a little wobble, ending back at its start.
+inline std::vector<Sample> wobblyRectangle(Point origin, double width, double height, double wobble = 1.5)
+{
+    std::vector<Sample> samples;
+    const Point corners[] = {origin, {origin.x + width, origin.y}, {origin.x + width, origin.y + height},
+                             {origin.x, origin.y + height}, origin};
+    int k = 0;
+    for (int side = 0; side < 4; ++side) {
+        const Point a = corners[side], b = corners[side + 1];
+        const int steps = int(std::hypot(b.x - a.x, b.y - a.y) / 4);
+        for (int i = 0; i < steps; ++i, ++k) {
+            const double t = double(i) / steps;
+            const double off = wobble * std::sin(k * 0.3);
+            const Point n((b.y - a.y) / std::hypot(b.x - a.x, b.y - a.y), -(b.x - a.x) / std::hypot(b.x - a.x, b.y - a.y));
+            samples.push_back({{a.x + t * (b.x - a.x) + off * n.x, a.y + t * (b.y - a.y) + off * n.y}});
+        }
+    }
+    samples.push_back({origin});
+    return samples;
+}
+
 inline double pathArea(const std::shared_ptr<MNPathDescriptor>& descriptor)
 {
     if (!descriptor)

@@ -142,22 +142,29 @@ public:
     platform::ValueArray propertyEditDictionariesForToolSettings() const override { return settings; }
 };
 
-// Registers test tools under the given identifiers for the life of the object.
+// Registers test tools under the given identifiers for the life of the object; the tools
+// registered before (the real pen and eraser) come back afterwards.
 struct RegisteredTestTools {
     std::vector<std::string> identifiers;
+    std::vector<MNDoodleControllerToolRegistry::Factory> before;
     explicit RegisteredTestTools(std::vector<std::string> ids) : identifiers(std::move(ids))
     {
-        for (const auto& id : identifiers)
+        for (const auto& id : identifiers) {
+            before.push_back(MNDoodleControllerToolRegistry::registeredFactory(id));
             MNDoodleControllerToolRegistry::registerTool(id, [id] {
                 auto tool = std::make_shared<RecordingTool>();
                 tool->id = id;
                 return tool;
             });
+        }
     }
     ~RegisteredTestTools()
     {
-        for (const auto& id : identifiers)
-            MNDoodleControllerToolRegistry::unregisterTool(id);
+        for (std::size_t i = 0; i < identifiers.size(); ++i) {
+            MNDoodleControllerToolRegistry::unregisterTool(identifiers[i]);
+            if (before[i])
+                MNDoodleControllerToolRegistry::registerTool(identifiers[i], before[i]);
+        }
     }
 };
 

@@ -98,15 +98,16 @@ TEST_F(DoodleInProgressBrush, ValidityPenInputLimitsAndTheSampleCap)
     EXPECT_EQ(strong->originalAltitudeAngle, M_PI / 2);
     EXPECT_NEAR(strong->originalAzimuthVector.x, 0.6, 1e-12);
     EXPECT_NEAR(strong->originalAzimuthVector.y, 0.8, 1e-12);
-    const auto broken = sample({0, 0}, NAN, NAN, {NAN, 1});
-    EXPECT_EQ(broken->originalPressure, 1);
+    const auto broken = sample({0, 0}, 0.5, NAN, {NAN, 1});
     EXPECT_EQ(broken->originalAltitudeAngle, M_PI / 2);
     EXPECT_EQ(broken->originalAzimuthVector, Point(0, 0));
     EXPECT_EQ(sample({0, 0}, -2)->originalPressure, 0);
 
     auto brush = Brush::initWithBrushTool(tool);
     brush->addInitialBrushPoint(sample({NAN, 0}));
-    EXPECT_TRUE(brush->initialBrushPoints().empty()) << "a sample without a place is no sample";
+    brush->addInitialBrushPoint(sample({0, 0}, NAN));
+    brush->addInitialBrushPointAndCollapseVeryNearLastPoint(sample({5, 0}, NAN));
+    EXPECT_TRUE(brush->initialBrushPoints().empty()) << "a sample without a place or a pressure is dropped";
     for (std::size_t i = 0; i < Brush::kMaximumSampleCount + 10; ++i)
         brush->addInitialBrushPointAndCollapseVeryNearLastPoint(sample({double(i) * 10, 0}));
     ASSERT_EQ(brush->initialBrushPoints().size(), Brush::kMaximumSampleCount);
@@ -206,16 +207,18 @@ TEST_F(DoodleInProgressBrush, RefinementsComeFromTheDefaultsAreLimitedSavedUndon
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(delegate->changes, 2);
 
-    // Guessing off while a rectangle is chosen falls back to the free stroke; the type is per
-    // stroke and never saved.
-    brush->setSelectedShapeGuessType(2);
-    EXPECT_EQ(brush->selectedShapeGuessType(), 2);
+    // A drawn rectangle is guessed; guessing off falls back to the free stroke, on again chooses
+    // anew. The type is per stroke and never saved.
+    auto rectangle = finishedStroke(tool, wobblyRectangle({0, 0}, 200, 120));
+    EXPECT_EQ(rectangle->selectedShapeGuessType(), Brush::kShapeGuessTypeRectangle);
+    EXPECT_TRUE(rectangle->hasAlreadyAutoSelectSelectedShapeGuessType());
     EXPECT_FALSE(defaults.objectForKey("DoodleInProgressBrush_selectedShapeGuessType").asInt64());
-    brush->setAutomaticallyGuessShapes(false);
-    EXPECT_EQ(brush->selectedShapeGuessType(), 0);
+    rectangle->setAutomaticallyGuessShapes(false);
+    EXPECT_EQ(rectangle->selectedShapeGuessType(), 0);
     EXPECT_EQ(*defaults.objectForKey("DoodleInProgressBrush_automaticallyGuessShapes").asBool(), false);
-    brush->setAutomaticallyGuessShapes(true);
-    EXPECT_FALSE(brush->hasAlreadyAutoSelectSelectedShapeGuessType()) << "switched on again, the next rebuild chooses";
+    rectangle->setSelectedShapeGuessType(Brush::kShapeGuessTypeEllipse);
+    rectangle->setAutomaticallyGuessShapes(true);
+    EXPECT_EQ(rectangle->selectedShapeGuessType(), Brush::kShapeGuessTypeRectangle) << "switched on again, chosen anew";
 
     auto undo = std::make_shared<platform::UndoManager>();
     undo->beginUndoGrouping();
