@@ -111,10 +111,30 @@ void MNDoodleController::reset()
     endUndoGrouping();
 }
 
-void MNDoodleController::createMondrelObjectsFromLayersAndTransferStylesFromObjectsUsedToCreateAndDeleteObjectsUsedToCreateDoodle(
-    bool, bool)
+namespace {
+MNDoodleController::ObjectMaker& objectMaker()
 {
+    static MNDoodleController::ObjectMaker maker;
+    return maker;
+}
+} // namespace
+
+void MNDoodleController::setObjectMaker(ObjectMaker maker)
+{
+    objectMaker() = std::move(maker);
+}
+
+MNBaseObjectList MNDoodleController::createMondrelObjectsFromLayersAndTransferStylesFromObjectsUsedToCreateAndDeleteObjectsUsedToCreateDoodle(
+    bool transferStyles, bool deleteObjectsUsed)
+{
+    // Selecting the new objects ends the canvas's mode, which may drop its hold on this controller.
+    const auto keepAlive = self();
+    // The last stroke is part of the result, never lost.
     autoApplyInProgressBrushIfOutstandingBrushIsAvailable();
+    rebuildAllLayersSynchronouslyIfNecessary();
+    if (!objectMaker())
+        return {};
+    return objectMaker()(*this, transferStyles, deleteObjectsUsed);
 }
 
 // --- Layers ----------------------------------------------------------------------------------

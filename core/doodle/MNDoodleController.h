@@ -102,10 +102,14 @@ public:
     static bool canStartDoodleFromObjects(const MNBaseObjectList& objects);
     // Whether Done must ask about the objects the doodle was started from.
     bool hasAnyOldObjectsToRemoveOrTransferStyles() const { return !m_usedObjectsToCreateInitialLayersAndPaths.empty(); }
-    // Turns the layers into document objects (arrives with the pen and the objects it makes);
-    // here it applies an outstanding brush and creates nothing.
-    void createMondrelObjectsFromLayersAndTransferStylesFromObjectsUsedToCreateAndDeleteObjectsUsedToCreateDoodle(
+    // Applies an outstanding brush, then turns the layers into document objects through the
+    // object maker and answers the new top-level objects (added, selected). Path objects, groups
+    // and fills live floors above the doodle, so the floor that makes them registers the maker
+    // when the library loads; without one nothing is created.
+    MNBaseObjectList createMondrelObjectsFromLayersAndTransferStylesFromObjectsUsedToCreateAndDeleteObjectsUsedToCreateDoodle(
         bool transferStyles, bool deleteObjectsUsed);
+    using ObjectMaker = std::function<MNBaseObjectList(MNDoodleController&, bool transferStyles, bool deleteObjectsUsed)>;
+    static void setObjectMaker(ObjectMaker maker);
 
     // --- Layers (undoable ones are one step each)
     const MNDoodleControllerLayerList& layers() const { return m_layers; }
