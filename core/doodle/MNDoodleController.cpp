@@ -55,9 +55,36 @@ std::shared_ptr<MNDoodleController> MNDoodleController::self()
     return std::static_pointer_cast<MNDoodleController>(shared_from_this());
 }
 
-bool MNDoodleController::canStartDoodleFromObjects(const MNBaseObjectList&)
+namespace {
+MNDoodleController::ObjectsAdaptor& objectsAdaptor()
 {
-    return false;
+    static MNDoodleController::ObjectsAdaptor adaptor;
+    return adaptor;
+}
+} // namespace
+
+void MNDoodleController::setObjectsAdaptor(ObjectsAdaptor adaptor)
+{
+    objectsAdaptor() = std::move(adaptor);
+}
+
+bool MNDoodleController::canStartDoodleFromObjects(const MNBaseObjectList& objects)
+{
+    return !objects.empty() && objectsAdaptor().canStartFromObjects && objectsAdaptor().canStartFromObjects(objects);
+}
+
+void MNDoodleController::fillInitialRunsFromObjects(const MNBaseObjectList& objects)
+{
+    m_usedObjectsToCreateInitialLayersAndPaths = objects;
+    MNDoodleControllerLayerList layers;
+    if (objectsAdaptor().layersFromObjects)
+        layers = objectsAdaptor().layersFromObjects(self(), objects);
+    setLayers(layers);
+    validateSelectedLayerForChangedLayers();
+    rebuildAllLayersSynchronouslyIfNecessary();
+    // Starting is not a step the user can undo inside the doodle.
+    if (m_undoManager)
+        m_undoManager->removeAllActions();
 }
 
 std::shared_ptr<MNDoodleController>

@@ -6,7 +6,8 @@
 // thumbnails drawn once per burst of changes; the pen's pressure, tilt and hover height from real
 // tablet events reaching the tool; a brush's red preview widening with pressure and its pointer
 // preview squashed by the tilt and fading with the hover height; Done turning a drawn band into a
-// group of filled paths in the canvas that undoes, redoes, saves and reopens.
+// group of filled paths in the canvas that undoes, redoes, saves and reopens; a doodle from a
+// selected rectangle and the Keep / Delete / Cancel question at Done.
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
 #include "tests/core/doodle/DoodleBrushTestSupport.h"
@@ -32,6 +33,8 @@
 #include "core/doodle/MNDoodleController.h"
 #include "core/doodle/MNDoodleControllerPenTool.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/paths/MNBarrelPathDistorterFilter.h"
+#include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNFilterCollection.h"
 #include "core/model/MNGroupObject.h"
@@ -1027,6 +1030,87 @@ TEST_F(DoodlePenInWindow, DoneTurnsADrawnBandIntoAGroupWithASubtractingHoleThatU
     EXPECT_EQ(savedOuter->pathElements().size(), outer->pathElements().size());
     ASSERT_TRUE(fillOf(*savedOuter));
     EXPECT_NEAR(fillOf(*savedOuter)->colorHandle()->platformColor().blue(), 0.8, 1e-3);
+}
+
+TEST_F(DoodlePenInWindow, ADoodleFromASelectedRectangleAsksAtDoneToKeepDeleteOrCancel)
+{
+    MainWindow& window = openWindow(1200, 800);
+    const auto container = canvasView(window)->activeObjectsContainer();
+    ASSERT_TRUE(container);
+    const auto addRectangle = [&] {
+        EXPECT_TRUE(ApplicationResponderChain::sendAction("addRect:", window.firstResponder()));
+        pump(0.1);
+        const auto selected = canvasView(window)->selectedObjects();
+        EXPECT_EQ(selected.size(), 1u);
+        auto rectangle = selected.empty() ? nullptr : selected.front();
+        if (rectangle) {
+            auto shadow = MNBaseFilter::createNewFilter<MNFlatShadowFilter>();
+            rectangle->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(shadow, rectangle);
+            auto barrel = MNBaseFilter::createNewFilter<MNBarrelPathDistorterFilter>();
+            rectangle->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(barrel, rectangle);
+        }
+        return rectangle;
+    };
+    const auto hasFilter = [](const MNBaseObject& object, auto probe) {
+        for (const auto& filter : object.filterCollection()->filters())
+            if (probe(filter))
+                return true;
+        return false;
+    };
+    const auto isShadow = [](const auto& f) { return std::dynamic_pointer_cast<MNFlatShadowFilter>(f) != nullptr; };
+    const auto isBarrel = [](const auto& f) { return std::dynamic_pointer_cast<MNBarrelPathDistorterFilter>(f) != nullptr; };
+    const auto startFromSelection = [&] {
+        QAction* item = objectMenuItem(window, "startDoodleFromSelection:");
+        ASSERT_TRUE(item);
+        ASSERT_EQ(document().validateMenuAction("startDoodleFromSelection:", *item), std::optional<bool>(true));
+        item->setEnabled(true);
+        item->trigger();
+        pump(0.2);
+        ASSERT_TRUE(controller(window));
+    };
+
+    auto rectangle = addRectangle();
+    ASSERT_TRUE(rectangle);
+    startFromSelection();
+    auto doodle = controller(window);
+    ASSERT_EQ(doodle->layers().size(), 1u);
+    EXPECT_EQ(doodle->layers()[0]->usedObjectsToCreateLayer(), MNBaseObjectList{rectangle});
+    EXPECT_FALSE(doodle->layers()[0]->strokesPath()->runs().empty()) << "the layer holds the rectangle's outline";
+    EXPECT_FALSE(doodle->undoManager()->canUndo()) << "the doodle's history starts after the start";
+
+    // Cancel stays, Keep passes the shadow but not the distorter on and keeps the rectangle.
+    ApplicationAlert::resetShownAlerts();
+    answerAlertsWith({ApplicationAlert::kThirdButtonReturn, ApplicationAlert::kFirstButtonReturn});
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
+    pump(0.3);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].buttons, (std::vector<std::string>{"Keep", "Delete", "Cancel"}));
+    EXPECT_TRUE(canvasView(window)->isInSingleObjectToolMode());
+    const std::size_t before = container->objects().size();
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
+    pump(0.6);
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+    ASSERT_EQ(container->objects().size(), before + 1);
+    const auto made = std::dynamic_pointer_cast<MNPathObject>(container->objects().back());
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(hasFilter(*made, isShadow));
+    EXPECT_FALSE(hasFilter(*made, isBarrel));
+    EXPECT_EQ(rectangle->objectsContainer(), container) << "Keep leaves the rectangle";
+    EXPECT_EQ(canvasView(window)->selectedObjects(), MNBaseObjectList{made});
+
+    // Delete: the new path is added and selected, the rectangle removed.
+    rectangle = addRectangle();
+    ASSERT_TRUE(rectangle);
+    startFromSelection();
+    answerAlertsWith({ApplicationAlert::kSecondButtonReturn});
+    const std::size_t withSecond = container->objects().size();
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
+    pump(0.6);
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_EQ(container->objects().size(), withSecond) << "one added, one removed";
+    EXPECT_EQ(std::find(container->objects().begin(), container->objects().end(), rectangle), container->objects().end());
+    ASSERT_EQ(canvasView(window)->selectedObjects().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MNPathObject>(canvasView(window)->selectedObjects().front()));
 }
 
 } // namespace
