@@ -184,12 +184,12 @@ protected:
 TEST_F(DoodleMode, ANewDoodleFromThePaletteShowsBothDoodlePanelsWithOneLayerAndNothingToUndo)
 {
     MainWindow& window = openWindow(1200, 800);
-    // Also with an object selected; a doodle from the selection is not offered yet.
+    // Also with an object selected, which a doodle from the selection could start from.
     addRectangle(window);
     QAction* fromSelection = objectMenuItem(window, "startDoodleFromSelection:");
     ASSERT_TRUE(fromSelection);
     QAction probe;
-    EXPECT_EQ(document().validateMenuAction("startDoodleFromSelection:", probe), std::optional<bool>(false));
+    EXPECT_EQ(document().validateMenuAction("startDoodleFromSelection:", probe), std::optional<bool>(true));
     startNewDoodle(window);
 
     const auto doodle = controller(window);
