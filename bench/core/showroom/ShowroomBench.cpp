@@ -2,8 +2,10 @@
 //
 // Still: the test room with three models at 1920 x 1080 through the controller's still (the
 // request, the queued snapshot through the scene layer, the conversion into our picture)
-// against grabbing the same Qt Quick 3D view's framebuffer directly. Every iteration turns the
-// cup a little on both sides, so each grab draws a new frame. Both stills must agree.
+// against grabbing the same Qt Quick 3D view's framebuffer directly. Before every iteration,
+// untimed, the cup turns a little and the view shows the turn (as the view on screen has when a
+// person asks for a still), so both sides time the still of a scene that is on screen. Both
+// stills must agree.
 //
 // Logo: a 500-object canvas of 512 x 512 points drawn for a 1024 x 1024 logo location (scale 2,
 // with the canvas background) against the compositor's plain export of that canvas at that
@@ -43,7 +45,14 @@ using namespace showroomtest;
 
 namespace {
 
+// Counts the frames the view draws.
+struct FrameCounter : MNShowroomControllerDelegate {
+    int frames = 0;
+    void showroomControllerSceneViewDidRenderScene(MNShowroomController&) override { ++frames; }
+};
+
 struct StillFixture {
+    std::shared_ptr<FrameCounter> counter = std::make_shared<FrameCounter>();
     std::shared_ptr<MNDocument> document;
     std::shared_ptr<platform::scene3d::QtSceneView> view;
     std::shared_ptr<MNShowroomUIController> ui;
@@ -92,12 +101,18 @@ struct StillFixture {
             return true;
         }, 30.0);
         loop.runUntil([] { return false; }, 2.0); // the pops and the camera's move
+        ui->showroomController()->addDelegate(counter);
     }
 
-    void nextTurn()
+    // Turns the cup and waits until the view has drawn the turn.
+    void nextTurnShown()
     {
         turn = turn > 1.0 ? 0.0 : turn + 0.01;
         cup->setModelRotationComponent(1, turn);
+        const int before = counter->frames;
+        view->synchronize();
+        platform::RunLoop::main().runUntil([&] { return counter->frames > before; }, 10.0);
+        platform::RunLoop::main().runUntilIdle();
     }
 
     platform::Image stillThroughController()
@@ -146,7 +161,9 @@ void BM_ShowroomStillThroughController(benchmark::State& state)
 {
     auto& f = StillFixture::shared();
     for (auto _ : state) {
-        f.nextTurn();
+        state.PauseTiming();
+        f.nextTurnShown();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(f.stillThroughController());
     }
     state.SetLabel("1920x1080, three models, Mesa llvmpipe");
@@ -157,7 +174,9 @@ void BM_ShowroomStillGrabbingTheViewDirectly(benchmark::State& state)
 {
     auto& f = StillFixture::shared();
     for (auto _ : state) {
-        f.nextTurn();
+        state.PauseTiming();
+        f.nextTurnShown();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(f.grabDirectly());
     }
     state.SetLabel("1920x1080, three models, Mesa llvmpipe");

@@ -105,7 +105,7 @@ public:
     struct Dependencies {
         std::shared_ptr<MNMLModelManager> modelManager;          // the shared one by default
         std::shared_ptr<MNMLStableDiffusion> stableDiffusion;    // a new one by default
-        std::shared_ptr<MNMLImageVectorizing> vectorizer;        // the segmentation adaptor by default
+        std::shared_ptr<MNMLImageVectorizing> vectorizer;        // the vectorization controller by default
         std::optional<std::filesystem::path> nsfwResourcesFolder;  // the core resources by default
     };
     static std::shared_ptr<MNMLContentGenerationController> create(Dependencies dependencies = {});

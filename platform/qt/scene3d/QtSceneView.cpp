@@ -707,7 +707,7 @@ Image QtSceneView::snapshot(Size pixelSize)
     const QSize previous = d->widget->size();
     if (wanted != previous)
         d->widget->resize(wanted);
-    d->syncedGeneration = 0;
+    // Only what changed since the last frame (setting every node again would draw twice).
     synchronize();
     QImage grabbed = d->widget->grabFramebuffer();
     if (wanted != previous)

@@ -346,8 +346,15 @@ TEST_F(DoodleController, ThePeriodicCallRunsWhileTheMouseIsDown)
     EXPECT_FALSE(pen->hasPeriodicTimer());
     ASSERT_GE(pen->periodicDeltas.size(), 2u);
     EXPECT_EQ(pen->periodicDeltas[0], 0);
-    EXPECT_GT(pen->periodicDeltas[1], 0.005);
-    EXPECT_LT(pen->periodicDeltas[1], 0.2);
+    // The timer keeps to its 0.01-s grid and skips the beats it missed, so a late call is
+    // followed by a short delta: each call lands on a later beat, never two on one.
+    double sinceFirst = 0;
+    for (std::size_t i = 1; i < pen->periodicDeltas.size(); ++i) {
+        EXPECT_GT(pen->periodicDeltas[i], 0) << i;
+        sinceFirst += pen->periodicDeltas[i];
+    }
+    EXPECT_GE(sinceFirst, 0.01 * double(pen->periodicDeltas.size() - 2) - 0.001);
+    EXPECT_LT(sinceFirst, 0.3);
     // Settings keys carry the tool's identifier.
     EXPECT_EQ(controller->toolWithIdentifier("Smooth")->userDefaultsKeyForKey("size"), "DoodleTool_Smooth_size");
     controller->toolWithIdentifier("Smooth")->saveValueToUserDefaultsWithKey(std::int64_t(40), "size");

@@ -15,11 +15,13 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/paths_text/MNPathObject.h"
+#include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/Clipboard.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/imageio/ImageEncoder.h"
 #include "support/ModelFolders.h"
+#include "support/TestPackages.h"
 #include "support/TestOutput.h"
 #include "support/TinyModelSet.h"
 
@@ -67,10 +69,10 @@ public:
     int runs = 0;
 };
 
-nlohmann::json modelEntry(const std::string& identifier)
+nlohmann::json modelEntry(const std::string& identifier, const std::string& sha256 = std::string(64, 'b'))
 {
     using nlohmann::json;
-    return json {{"identifier", identifier}, {"zipName", identifier + ".zip"}, {"sha256", std::string(64, 'b')},
+    return json {{"identifier", identifier}, {"zipName", identifier + ".zip"}, {"sha256", sha256},
         {"memoryEnvironment", 3},
         {"configurations", json::array({json {{"identifier", "flat"}, {"promptPrefix", "logo of"}, {"cropImageByPixels", 8},
                                                    {"vectorizeDetailFactor", 1.0}},
@@ -231,6 +233,89 @@ TEST_F(GenerationController, PromptsSeedsAndTheLargeDownloadWarning)
     // Without a warning handler a model that is not downloaded is not even offered.
     c->setModel(m_manager->modelWithIdentifier("spare_v3"));
     EXPECT_EQ(c->model(), model);
+}
+
+TEST_F(GenerationController, AConfirmedDownloadChoosesTheModelAndAFailedOneKeepsThePrevious)
+{
+    install("tiny_v3");
+    const fs::path source = m_folders.path("package-source");
+    tinymodels::TinyModelSetOptions withClassifier;
+    withClassifier.nsfwScore = 0.0f;
+    ASSERT_TRUE(tinymodels::writeTinyModelSet(source, withClassifier).ok());
+    const std::string package = testpackages::zipBytes(m_folders.root(), testpackages::entriesOfFolder(source));
+    const std::string base = MNMLModelManager::kRequiredBasePathSuffix;
+    m_server.route(base + MNMLModelManager::modelDescriptionFileName(),
+        {200, nlohmann::json {{"availableModels", {modelEntry("tiny_v3"), modelEntry("fresh_v3", testpackages::sha256Of(m_folders.root(), package)),
+                                                      modelEntry("broken_v3")}}}
+                  .dump()});
+    m_server.route(base + "fresh_v3.zip", {200, package});
+    auto c = started();
+    ASSERT_EQ(c->model()->identifier(), "tiny_v3");
+
+    const auto choose = [&](const std::string& identifier) {
+        std::optional<std::optional<platform::Error>> answer;
+        std::int32_t stateWhileRunning = -1;
+        c->setModel(m_manager->modelWithIdentifier(identifier),
+            [&](const std::string&, const std::string&, Controller::WarningReply reply) {
+                reply(true);
+                stateWhileRunning = c->state();
+            },
+            [&](std::optional<platform::Error> error) { answer = error; });
+        EXPECT_EQ(stateWhileRunning, Controller::downloadingModel);
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 60));
+        return answer.value_or(std::nullopt);
+    };
+    m_delegate.calls.clear();
+    EXPECT_FALSE(choose("fresh_v3"));
+    EXPECT_EQ(c->model()->identifier(), "fresh_v3");
+    EXPECT_EQ(c->modelConfiguration()->identifier(), "flat");
+    EXPECT_EQ(c->state(), Controller::ready);
+    EXPECT_GT(m_delegate.count(3), 0u);
+    EXPECT_TRUE(fs::exists(m_folders.path("ML Models") / "fresh_v3" / "Unet.mlmodelc"));
+    EXPECT_EQ(MNPreferenceController::userDefaults().stringForKey(Controller::kLastSelectedModelIdentifierKey),
+        std::string("fresh_v3"));
+    // The downloaded set generates.
+    c->setPrompt(std::string("a fox"));
+    EXPECT_TRUE(generate(*c).document);
+
+    const auto failed = choose("broken_v3");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->code, static_cast<std::int64_t>(platform::net::URLErrorCode::BadServerResponse));
+    EXPECT_EQ(c->model()->identifier(), "fresh_v3");
+    EXPECT_EQ(c->state(), Controller::ready);
+    EXPECT_FALSE(fs::exists(m_folders.path("ML Models") / "broken_v3"));
+}
+
+TEST_F(GenerationController, PreparationCropsAndGreysAsTheStyleSays)
+{
+    install("tiny_v3");
+    auto c = started();
+    // A colourful 64 x 64 picture.
+    std::vector<std::uint8_t> bgra(64 * 64 * 4);
+    for (int i = 0; i < 64 * 64; ++i) {
+        bgra[std::size_t(i) * 4 + 0] = std::uint8_t(i % 64 * 4);
+        bgra[std::size_t(i) * 4 + 1] = 40;
+        bgra[std::size_t(i) * 4 + 2] = std::uint8_t(255 - i / 64 * 4);
+        bgra[std::size_t(i) * 4 + 3] = 255;
+    }
+    const platform::Image picture = platform::Image::createBGRAFromBytes(bgra.data(), 64, 64);
+    const auto& styles = c->model()->configurations();
+    struct Case {
+        std::shared_ptr<MNMLModelManagerModelConfiguration> style;
+        double side;
+        bool grey;
+    };
+    for (const Case& item : {Case {styles[0], 48, false}, Case {styles[1], 64, true}}) {
+        auto prepared = Controller::prepareStableDiffusionImageForVectorization(picture, c->model(), item.style);
+        ASSERT_TRUE(prepared);
+        EXPECT_EQ(prepared->size().width, item.side);
+        EXPECT_EQ(prepared->size().height, item.side);
+        const platform::Image pixels = prepared->createCGImageRef().convertedToBGRA();
+        bool allGrey = true;
+        for (std::size_t i = 0; i + 3 < pixels.dataSize(); i += 4)
+            allGrey = allGrey && std::abs(int(pixels.data()[i]) - int(pixels.data()[i + 2])) <= 2;
+        EXPECT_EQ(allGrey, item.grey) << item.style->identifier();
+    }
 }
 
 TEST_F(GenerationController, TheMachineMayGenerateOnlyWithRuntimeMemoryAVX2AndDiskSpace)

@@ -7,9 +7,9 @@
 #include "platform/net/DownloadTask.h"
 #include "platform/zip/ZipUnpacker.h"
 #include "support/ModelFolders.h"
+#include "support/TestPackages.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -22,43 +22,9 @@ namespace {
 
 const char* kBase = "/artprompt/encrypted/";
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A zip of the entries, as bytes.
-std::string zipBytes(const fs::path& scratch, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    const std::string path = (scratch / "package.zip").string();
-    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    EXPECT_NE(zip, nullptr);
-    for (const auto& [name, content] : entries) {
-        zip_fileinfo info {};
-        info.external_fa = uLong(S_IFREG | 0644) << 16;
-        EXPECT_EQ(zipOpenNewFileInZip4(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                      Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20, 0),
-            ZIP_OK);
-        zipWriteInFileInZip(zip, content.data(), unsigned(content.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
-    const std::string bytes = readAll(path);
-    fs::remove(path);
-    return bytes;
-}
-
-std::string sha256Of(const fs::path& scratch, const std::string& bytes)
-{
-    const fs::path file = scratch / "hash.bin";
-    std::ofstream(file, std::ios::binary) << bytes;
-    const std::string digest = platform::net::DownloadTask::sha256OfFile(file.string());
-    fs::remove(file);
-    return digest;
-}
+using testpackages::readAll;
+using testpackages::sha256Of;
+using testpackages::zipBytes;
 
 json modelEntry(const std::string& identifier, int level, const std::string& sha256 = std::string(64, 'a'),
                 const std::string& zipName = "")
