@@ -18,6 +18,9 @@ namespace {
 constexpr double kFlatness = 0.1;
 // Renders every copy with its filters once, without a view to tell.
 constexpr std::int32_t kOptimizationModeSynchronousOutlines = 3;
+// An outline this fine would stall the window in every rebuild of the layer: the object gives no
+// layer instead.
+constexpr std::size_t kMaximumFlattenedPoints = 1000000;
 
 bool canStartFromObjects(const MNBaseObjectList& objects)
 {
@@ -60,6 +63,7 @@ MNDoodleControllerLayerList layersFromObjects(const std::shared_ptr<MNDoodleCont
         if (!descriptors || descriptors->empty())
             continue;
         std::optional<platform::Path> joined;
+        std::size_t flattenedPoints = 0;
         for (const auto& descriptor : *descriptors) {
             if (!descriptor)
                 continue;
@@ -67,9 +71,12 @@ MNDoodleControllerLayerList layersFromObjects(const std::shared_ptr<MNDoodleCont
             auto outline = descriptor->createPathRefWithStrockedElementsAsPath();
             if (!outline)
                 continue;
+            flattenedPoints += outline->elementCount();
+            if (flattenedPoints > kMaximumFlattenedPoints)
+                break;
             joined = joined ? HVPathsHelper::pathRefByAddingPathToPath(*joined, *outline) : *outline;
         }
-        if (!joined)
+        if (!joined || flattenedPoints > kMaximumFlattenedPoints)
             continue;
         auto layer = MNDoodleControllerLayer::initWithDoodleController(controller);
         layer->setUsedObjectsToCreateLayer({source});
