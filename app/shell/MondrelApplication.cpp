@@ -13,6 +13,7 @@
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
 #include "core/io/MNExportController.h"
+#include "platform/ml/TorchBridge.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtRunLoopDriver.h"
 
@@ -215,5 +216,8 @@ int mondrelApplicationMain(int argc, char** argv)
         status = application.exec();
     }
     controller.applicationWillTerminate();
+    // A picture may still be enhanced or generated on a worker: the model runtime must not be
+    // torn down under it by the exit that follows.
+    platform::ml::torchbridge::waitForRuntimeUsesToEnd();
     return status;
 }

@@ -207,7 +207,9 @@ void MNExportController::startNextJob()
         report(outcome);
     };
     std::shared_ptr<MNDocument> document = m_document;
-    platform::DispatchGroup groups[] = {m_runningJobs, allRunningJobs()};
+    // The process-wide group is left first: whoever waited for this controller's jobs then finds
+    // no job of any controller counted as running on its account.
+    platform::DispatchGroup groups[] = {allRunningJobs(), m_runningJobs};
     for (auto& group : groups)
         group.enter();
     platform::Dispatch::globalQueue(platform::QualityOfService::UserInteractive)

@@ -5,6 +5,8 @@
 
 #include "platform/ml/TorchBridge.h"
 
+#include <atomic>
+
 #include <malloc.h>
 
 #include <cstring>
@@ -21,6 +23,7 @@ struct Model::Impl {
     ModelConfiguration configuration;
     std::filesystem::path folder;
     std::unique_ptr<bridge::Module> module;
+    mutable std::atomic<bool> exitWaitRegisteredAfterFirstPrediction {false};
 };
 
 namespace {
@@ -282,6 +285,9 @@ platform::Result<std::shared_ptr<Model>> Model::load(const std::filesystem::path
     if (!runtime)
         return modelError(ModelErrorCode::modelFileUnreadable, reason);
     keepTensorMemoryForReuse();
+    const bridge::RuntimeUse use;
+    if (!use.admitted())
+        return modelError(ModelErrorCode::modelFileUnreadable, "The application is quitting: no model is loaded.");
     impl->module = runtime->load(modelFile.string(), reason);
     if (!impl->module)
         return modelError(ModelErrorCode::modelFileUnreadable, "The model file " + modelFile.string() + " cannot be loaded: " + reason);
@@ -331,6 +337,9 @@ platform::Result<std::vector<FeatureProvider>> Model::predictions(const std::vec
             runs.push_back({&inputs});
     }
 
+    const bridge::RuntimeUse use;
+    if (!use.admitted())
+        return modelError(ModelErrorCode::predictionFailed, "The application is quitting: the model does not run.");
     std::vector<FeatureProvider> results;
     results.reserve(batch.size());
     for (const auto& run : runs) {
@@ -349,6 +358,8 @@ platform::Result<std::vector<FeatureProvider>> Model::predictions(const std::vec
         for (FeatureProvider& provider : *outputs)
             results.push_back(std::move(provider));
     }
+    if (!m_impl->exitWaitRegisteredAfterFirstPrediction.exchange(true))
+        bridge::waitForRuntimeUsesBeforeLaterStaticsAtExit();
     return results;
 }
 

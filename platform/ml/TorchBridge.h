@@ -107,4 +107,30 @@ inline constexpr const char* kEntryPoint = "mondrelTorchBridge";
 // this code, else where the build put it); null, with the reason, when it cannot be opened.
 const Bridge* bridge(std::string& error);
 
+// A use of the runtime (a load or a prediction) on any thread. The process's exit runs the
+// runtime's own static destructors, which pull its operators out from under a prediction still
+// running on a worker (a person quitting while a picture is enhanced); so exit first waits for
+// every use to end, and a use begun once the exit has started is refused (`admitted()` false).
+// Ends the runtime's use by this process: later uses are refused, and the call returns once the
+// running ones have ended. The application calls it when it quits, before the process's exit
+// handlers run (the runtime's lazily made statics would otherwise go first).
+void waitForRuntimeUsesToEnd();
+
+// The runtime creates some of its statics lazily, during a model's first prediction; they are
+// then destroyed at exit before any handler registered earlier runs. Called after a model's first
+// prediction, this registers the wait again so that it comes before those statics go.
+void waitForRuntimeUsesBeforeLaterStaticsAtExit();
+
+class RuntimeUse {
+public:
+    RuntimeUse();
+    ~RuntimeUse();
+    RuntimeUse(const RuntimeUse&) = delete;
+    RuntimeUse& operator=(const RuntimeUse&) = delete;
+    bool admitted() const { return m_admitted; }
+
+private:
+    bool m_admitted = false;
+};
+
 } // namespace platform::ml::torchbridge

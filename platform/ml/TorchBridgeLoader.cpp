@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,28 @@ std::filesystem::path folderOfThisCode()
     std::error_code error;
     const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, error);
     return error ? std::filesystem::path() : file.parent_path();
+}
+
+struct RuntimeUses {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+    bool exiting = false;
+};
+
+// Never destroyed: the exit handler and late workers use it while statics go away.
+RuntimeUses& runtimeUses()
+{
+    static auto* uses = new RuntimeUses();
+    return *uses;
+}
+
+void waitForRuntimeUsesAtExit()
+{
+    RuntimeUses& uses = runtimeUses();
+    std::unique_lock lock(uses.mutex);
+    uses.exiting = true;
+    uses.ended.wait(lock, [&] { return uses.running == 0; });
 }
 
 struct Opened {
@@ -48,8 +73,12 @@ Opened open()
         }
         using EntryPoint = const Bridge* (*)();
         const auto entry = reinterpret_cast<EntryPoint>(dlsym(handle, kEntryPoint));
-        if (entry && (opened.bridge = entry()))
+        if (entry && (opened.bridge = entry())) {
+            // Registered after the runtime's libraries were loaded, so it runs before their
+            // static destructors do.
+            std::atexit(waitForRuntimeUsesAtExit);
             return opened;
+        }
         reasons += " " + candidate.string() + " has no bridge";
     }
     opened.error = std::string("The machine-learning runtime (") + kPluginFileName + ") cannot be opened." + reasons;
@@ -64,6 +93,36 @@ const Bridge* bridge(std::string& error)
     if (!opened.bridge)
         error = opened.error;
     return opened.bridge;
+}
+
+void waitForRuntimeUsesToEnd()
+{
+    waitForRuntimeUsesAtExit();
+}
+
+void waitForRuntimeUsesBeforeLaterStaticsAtExit()
+{
+    std::atexit(waitForRuntimeUsesAtExit);
+}
+
+RuntimeUse::RuntimeUse()
+{
+    RuntimeUses& uses = runtimeUses();
+    std::lock_guard lock(uses.mutex);
+    if (uses.exiting)
+        return;
+    ++uses.running;
+    m_admitted = true;
+}
+
+RuntimeUse::~RuntimeUse()
+{
+    if (!m_admitted)
+        return;
+    RuntimeUses& uses = runtimeUses();
+    std::lock_guard lock(uses.mutex);
+    if (--uses.running == 0)
+        uses.ended.notify_all();
 }
 
 } // namespace platform::ml::torchbridge

@@ -1,5 +1,6 @@
 #include "platform/ml/Model.h"
 #include "platform/ml/ScriptModelWriter.h"
+#include "platform/ml/TorchBridge.h"
 #include "support/ModelFolders.h"
 #include "support/SourceTree.h"
 
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
+#include <chrono>
 
 using namespace platform::ml;
 
@@ -378,3 +381,46 @@ TEST(ComputeThreads, AreSetForTheWholeRuntime)
 }
 
 } // namespace
+
+// A person quitting while a picture is enhanced: the process's exit runs the runtime's static
+// destructors, which once pulled its operators out from under the prediction still running on a
+// worker. The application's end waits for the running prediction and refuses the next one.
+TEST_F(ModelFolder, QuittingWhileAWorkerPredictsWaitsForItAndRefusesTheNext)
+{
+    ScriptModel model;
+    model.source = R"(
+def forward(self, image):
+    features = image
+    for _ in range(8):
+        features = torch.conv2d(features, self.kernel, padding=1)
+    return {'y': features}
+)";
+    FloatShapedArray kernel({4, 4, 3, 3});
+    for (std::size_t i = 0; i < kernel.count(); ++i)
+        kernel[i] = 0.01f * static_cast<float>(i % 7);
+    model.parameters.emplace_back("kernel", kernel);
+    model.description.inputs = {array("image", {1, 4, 192, 192})};
+    model.description.outputs = {array("y", {1, 4, 192, 192})};
+    const auto path = write("busy", model);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto loaded = Model::load(path, {});
+            if (!loaded.ok())
+                std::_Exit(3);
+            // Held to the end on purpose: the worker may still hold it while exit runs.
+            auto* held = new std::shared_ptr<Model>(*loaded);
+            std::thread([held] {
+                const FloatShapedArray image = ramp({1, 4, 192, 192});
+                for (int i = 0; i < 100000; ++i)
+                    if (!(*held)->prediction({{"image", image}}).ok())
+                        return;
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            torchbridge::waitForRuntimeUsesToEnd();
+            if ((*held)->prediction({{"image", ramp({1, 4, 192, 192})}}).ok())
+                std::_Exit(4);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
