@@ -298,7 +298,7 @@ public:
     std::optional<bool> validateSheetCommand(const std::string& selector) const;
     bool performSheetCommand(const std::string& selector, QObject* sender);
     // A new doodle on the active canvas: the canvas enters the doodle mode.
-    void startDoodle();
+    void startDoodle(bool fromSelection);
     // Opens a command's floating widget: attached to the sending view at that edge, or, sent from
     // a menu item (no view) or by no one, at the pointer in the window's content.
     void showFloatingWidgetForSender(BaseFloatingWidget& widget, QObject* sender, int preferredEdge);

@@ -74,7 +74,7 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
         EditCanvasSheet::initWithObjectsContainerAndDocumentAndDocumentCanvasView(container, m_document, canvasView)
             ->openAsSheetModalForWindow(m_mainWindow.get());
     } else if (isDoodleCommand(selector)) {
-        startDoodle();
+        startDoodle(selector == "startDoodleFromSelection:");
     } else if (selector == "startMLContentGeneration") {
         // The result goes onto this document's canvas.
         auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
@@ -102,15 +102,16 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
     return true;
 }
 
-void MyDocument::startDoodle()
+void MyDocument::startDoodle(bool fromSelection)
 {
-    // Doodles from the selection start with layers made from the objects once objects can be
-    // turned into layers; the command is switched off until then.
     auto* view = documentCanvasView();
     auto container = activeObjectsContainer();
     if (!view || !container)
         return;
     auto controller = MNDoodleController::initWithObjectsContainerAndDocumentCanvasView(container, view->sharedServices());
+    // A doodle from the selection starts with one layer per object, its region the outline.
+    if (fromSelection)
+        controller->fillInitialRunsFromObjects(view->selectedObjects());
     view->enterSingleObjectToolModeForObject(controller);
 }
 

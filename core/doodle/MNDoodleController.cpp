@@ -55,9 +55,36 @@ std::shared_ptr<MNDoodleController> MNDoodleController::self()
     return std::static_pointer_cast<MNDoodleController>(shared_from_this());
 }
 
-bool MNDoodleController::canStartDoodleFromObjects(const MNBaseObjectList&)
+namespace {
+MNDoodleController::ObjectsAdaptor& objectsAdaptor()
 {
-    return false;
+    static MNDoodleController::ObjectsAdaptor adaptor;
+    return adaptor;
+}
+} // namespace
+
+void MNDoodleController::setObjectsAdaptor(ObjectsAdaptor adaptor)
+{
+    objectsAdaptor() = std::move(adaptor);
+}
+
+bool MNDoodleController::canStartDoodleFromObjects(const MNBaseObjectList& objects)
+{
+    return !objects.empty() && objectsAdaptor().canStartFromObjects && objectsAdaptor().canStartFromObjects(objects);
+}
+
+void MNDoodleController::fillInitialRunsFromObjects(const MNBaseObjectList& objects)
+{
+    m_usedObjectsToCreateInitialLayersAndPaths = objects;
+    MNDoodleControllerLayerList layers;
+    if (objectsAdaptor().layersFromObjects)
+        layers = objectsAdaptor().layersFromObjects(self(), objects);
+    setLayers(layers);
+    validateSelectedLayerForChangedLayers();
+    rebuildAllLayersSynchronouslyIfNecessary();
+    // Starting is not a step the user can undo inside the doodle.
+    if (m_undoManager)
+        m_undoManager->removeAllActions();
 }
 
 std::shared_ptr<MNDoodleController>
@@ -111,10 +138,30 @@ void MNDoodleController::reset()
     endUndoGrouping();
 }
 
-void MNDoodleController::createMondrelObjectsFromLayersAndTransferStylesFromObjectsUsedToCreateAndDeleteObjectsUsedToCreateDoodle(
-    bool, bool)
+namespace {
+MNDoodleController::ObjectMaker& objectMaker()
 {
+    static MNDoodleController::ObjectMaker maker;
+    return maker;
+}
+} // namespace
+
+void MNDoodleController::setObjectMaker(ObjectMaker maker)
+{
+    objectMaker() = std::move(maker);
+}
+
+MNBaseObjectList MNDoodleController::createMondrelObjectsFromLayersAndTransferStylesFromObjectsUsedToCreateAndDeleteObjectsUsedToCreateDoodle(
+    bool transferStyles, bool deleteObjectsUsed)
+{
+    // Selecting the new objects ends the canvas's mode, which may drop its hold on this controller.
+    const auto keepAlive = self();
+    // The last stroke is part of the result, never lost.
     autoApplyInProgressBrushIfOutstandingBrushIsAvailable();
+    rebuildAllLayersSynchronouslyIfNecessary();
+    if (!objectMaker())
+        return {};
+    return objectMaker()(*this, transferStyles, deleteObjectsUsed);
 }
 
 // --- Layers ----------------------------------------------------------------------------------

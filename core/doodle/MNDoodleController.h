@@ -98,14 +98,29 @@ public:
     // A random number drawn per controller that layer drags carry to find their way home.
     std::int64_t dragToken() const { return m_dragToken; }
 
-    // Doodles start from objects once objects can be turned into layers; until then, never.
+    // Whether a doodle can start from these objects: not empty, all of one canvas, each drawn as
+    // pure path planes. Asked of the objects' floor (below it nothing can answer: NO).
     static bool canStartDoodleFromObjects(const MNBaseObjectList& objects);
+    // One layer per object whose rendering has path planes, its region the object's outline; the
+    // doodle's history starts after it. Call once, right after creating the controller.
+    void fillInitialRunsFromObjects(const MNBaseObjectList& objects);
+    // What only the floor of objects can do for the doodle, registered when that library loads.
+    struct ObjectsAdaptor {
+        std::function<bool(const MNBaseObjectList&)> canStartFromObjects;
+        std::function<MNDoodleControllerLayerList(const std::shared_ptr<MNDoodleController>&, const MNBaseObjectList&)>
+            layersFromObjects;
+    };
+    static void setObjectsAdaptor(ObjectsAdaptor adaptor);
     // Whether Done must ask about the objects the doodle was started from.
     bool hasAnyOldObjectsToRemoveOrTransferStyles() const { return !m_usedObjectsToCreateInitialLayersAndPaths.empty(); }
-    // Turns the layers into document objects (arrives with the pen and the objects it makes);
-    // here it applies an outstanding brush and creates nothing.
-    void createMondrelObjectsFromLayersAndTransferStylesFromObjectsUsedToCreateAndDeleteObjectsUsedToCreateDoodle(
+    // Applies an outstanding brush, then turns the layers into document objects through the
+    // object maker and answers the new top-level objects (added, selected). Path objects, groups
+    // and fills live floors above the doodle, so the floor that makes them registers the maker
+    // when the library loads; without one nothing is created.
+    MNBaseObjectList createMondrelObjectsFromLayersAndTransferStylesFromObjectsUsedToCreateAndDeleteObjectsUsedToCreateDoodle(
         bool transferStyles, bool deleteObjectsUsed);
+    using ObjectMaker = std::function<MNBaseObjectList(MNDoodleController&, bool transferStyles, bool deleteObjectsUsed)>;
+    static void setObjectMaker(ObjectMaker maker);
 
     // --- Layers (undoable ones are one step each)
     const MNDoodleControllerLayerList& layers() const { return m_layers; }

@@ -5,7 +5,9 @@
 // never leave the mode; Done and Discard; layer files saved and loaded through the context menu;
 // thumbnails drawn once per burst of changes; the pen's pressure, tilt and hover height from real
 // tablet events reaching the tool; a brush's red preview widening with pressure and its pointer
-// preview squashed by the tilt and fading with the hover height.
+// preview squashed by the tilt and fading with the hover height; Done turning a drawn band into a
+// group of filled paths in the canvas that undoes, redoes, saves and reopens; a doodle from a
+// selected rectangle and the Keep / Delete / Cancel question at Done.
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
 #include "tests/core/doodle/DoodleBrushTestSupport.h"
@@ -30,6 +32,14 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/doodle/MNDoodleController.h"
 #include "core/doodle/MNDoodleControllerPenTool.h"
+#include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/paths/MNBarrelPathDistorterFilter.h"
+#include "core/filters/shadows/MNFlatShadowFilter.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNFilterCollection.h"
+#include "core/model/MNGroupObject.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/paths_text/MNPathObject.h"
 #include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
@@ -174,12 +184,12 @@ protected:
 TEST_F(DoodleMode, ANewDoodleFromThePaletteShowsBothDoodlePanelsWithOneLayerAndNothingToUndo)
 {
     MainWindow& window = openWindow(1200, 800);
-    // Also with an object selected; a doodle from the selection is not offered yet.
+    // Also with an object selected, which a doodle from the selection could start from.
     addRectangle(window);
     QAction* fromSelection = objectMenuItem(window, "startDoodleFromSelection:");
     ASSERT_TRUE(fromSelection);
     QAction probe;
-    EXPECT_EQ(document().validateMenuAction("startDoodleFromSelection:", probe), std::optional<bool>(false));
+    EXPECT_EQ(document().validateMenuAction("startDoodleFromSelection:", probe), std::optional<bool>(true));
     startNewDoodle(window);
 
     const auto doodle = controller(window);
@@ -930,6 +940,177 @@ TEST_F(DoodlePenInWindow, AWobblyRectangleWaitsAsARectangleIsAppliedByReturnAndB
     ASSERT_TRUE(menuCommand("undo:"));
     EXPECT_TRUE(doodle->isInInProgressBrushToShowInPostAlteringMode());
     EXPECT_EQ(pointsOf(), whole);
+}
+
+TEST_F(DoodlePenInWindow, DoneTurnsADrawnBandIntoAGroupWithASubtractingHoleThatUndoesAndReopens)
+{
+    MainWindow& window = openWindow(1200, 800);
+    const auto container = canvasView(window)->activeObjectsContainer();
+    ASSERT_TRUE(container);
+    const std::size_t objectsBefore = container->objects().size();
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    ASSERT_TRUE(doodle);
+    doodle->selectedLayer()->setPlatformStrokePathColor(platform::Color::rgb(0.1, 0.4, 0.8, 1));
+    QWidget* canvas = window.documentCanvasView()->canvasWidget();
+    const QPointF centre = QPointF(canvas->rect().center());
+    std::vector<QPointF> rectangle;
+    for (const auto& s : doodletest::wobblyRectangle({centre.x() - 120, centre.y() - 80}, 240, 160, 1.5))
+        rectangle.emplace_back(s.at.x, s.at.y);
+    mouseDrag(canvas, rectangle);
+    ASSERT_TRUE(doodle->isInInProgressBrushToShowInPostAlteringMode());
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Return);
+    pump();
+    // A second stroke left waiting: Done applies it before making objects.
+    std::vector<QPointF> blob;
+    for (int i = 0; i <= 12; ++i)
+        blob.emplace_back(centre.x() + 250 + 2 * i, centre.y() + 150);
+    mouseDrag(canvas, blob);
+    ASSERT_TRUE(doodle->isInInProgressBrushToShowInPostAlteringMode());
+    auto* toolsPanel = panelOf<DoodleObjectToolsModeContentView>(window);
+    ASSERT_TRUE(toolsPanel);
+    clickButton(buttonTitled(window, "Apply Stroke"));
+    ApplicationAlert::resetShownAlerts();
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
+    pump(0.6);
+    EXPECT_TRUE(alerts().empty()) << "a doodle from scratch does not ask about old objects";
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+
+    // The layer's two regions, the band and the blob, became one group of the layer; the band is
+    // a group of its outline and a subtracting hole.
+    ASSERT_EQ(container->objects().size(), objectsBefore + 1);
+    const auto made = std::dynamic_pointer_cast<MNGroupObject>(container->objects().back());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(canvasView(window)->selectedObjects(), MNBaseObjectList{made});
+    ASSERT_EQ(made->subObjects().size(), 2u);
+    const auto band = std::dynamic_pointer_cast<MNGroupObject>(made->subObjects()[0]);
+    const auto spot = std::dynamic_pointer_cast<MNPathObject>(made->subObjects()[1]);
+    ASSERT_TRUE(band && spot);
+    ASSERT_EQ(band->subObjects().size(), 2u);
+    const auto outer = std::dynamic_pointer_cast<MNPathObject>(band->subObjects()[0]);
+    const auto hole = std::dynamic_pointer_cast<MNPathObject>(band->subObjects()[1]);
+    ASSERT_TRUE(outer && hole);
+    EXPECT_EQ(outer->enclosingGroupObjectCombineMode(), 0);
+    EXPECT_EQ(hole->enclosingGroupObjectCombineMode(), 1);
+    EXPECT_EQ(outer->pathMode(), MNPathObject::kPathModeFill);
+    const auto fillOf = [](const MNBaseObject& object) -> std::shared_ptr<MNFillWithColorFilter> {
+        for (const auto& filter : object.filterCollection()->filters())
+            if (auto fill = std::dynamic_pointer_cast<MNFillWithColorFilter>(filter))
+                return fill;
+        return nullptr;
+    };
+    ASSERT_TRUE(fillOf(*outer));
+    EXPECT_NEAR(fillOf(*outer)->colorHandle()->platformColor().blue(), 0.8, 1e-3);
+    EXPECT_GT(outer->pathElements().size(), 4u);
+    savePicture(window.grab().toImage(), "doodle-done-paths-selected.png");
+
+    // One document undo takes the objects away, redo brings them back.
+    const auto undo = document().undoManager();
+    ASSERT_TRUE(undo && undo->canUndo());
+    undo->undo();
+    pump();
+    EXPECT_EQ(container->objects().size(), objectsBefore);
+    undo->redo();
+    pump();
+    ASSERT_EQ(container->objects().size(), objectsBefore + 1);
+
+    const auto reopened = saveAndReopen();
+    ASSERT_TRUE(reopened);
+    const auto& objects = reopened->objectsContainers().front()->objects();
+    ASSERT_EQ(objects.size(), objectsBefore + 1);
+    const auto savedGroup = std::dynamic_pointer_cast<MNGroupObject>(objects.back());
+    ASSERT_TRUE(savedGroup);
+    const auto savedBand = std::dynamic_pointer_cast<MNGroupObject>(savedGroup->subObjects().at(0));
+    ASSERT_TRUE(savedBand);
+    const auto savedOuter = std::dynamic_pointer_cast<MNPathObject>(savedBand->subObjects().at(0));
+    const auto savedHole = std::dynamic_pointer_cast<MNPathObject>(savedBand->subObjects().at(1));
+    ASSERT_TRUE(savedOuter && savedHole);
+    EXPECT_EQ(savedHole->enclosingGroupObjectCombineMode(), 1);
+    EXPECT_EQ(savedOuter->pathElements().size(), outer->pathElements().size());
+    ASSERT_TRUE(fillOf(*savedOuter));
+    EXPECT_NEAR(fillOf(*savedOuter)->colorHandle()->platformColor().blue(), 0.8, 1e-3);
+}
+
+TEST_F(DoodlePenInWindow, ADoodleFromASelectedRectangleAsksAtDoneToKeepDeleteOrCancel)
+{
+    MainWindow& window = openWindow(1200, 800);
+    const auto container = canvasView(window)->activeObjectsContainer();
+    ASSERT_TRUE(container);
+    const auto addRectangle = [&] {
+        EXPECT_TRUE(ApplicationResponderChain::sendAction("addRect:", window.firstResponder()));
+        pump(0.1);
+        const auto selected = canvasView(window)->selectedObjects();
+        EXPECT_EQ(selected.size(), 1u);
+        auto rectangle = selected.empty() ? nullptr : selected.front();
+        if (rectangle) {
+            auto shadow = MNBaseFilter::createNewFilter<MNFlatShadowFilter>();
+            rectangle->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(shadow, rectangle);
+            auto barrel = MNBaseFilter::createNewFilter<MNBarrelPathDistorterFilter>();
+            rectangle->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(barrel, rectangle);
+        }
+        return rectangle;
+    };
+    const auto hasFilter = [](const MNBaseObject& object, auto probe) {
+        for (const auto& filter : object.filterCollection()->filters())
+            if (probe(filter))
+                return true;
+        return false;
+    };
+    const auto isShadow = [](const auto& f) { return std::dynamic_pointer_cast<MNFlatShadowFilter>(f) != nullptr; };
+    const auto isBarrel = [](const auto& f) { return std::dynamic_pointer_cast<MNBarrelPathDistorterFilter>(f) != nullptr; };
+    const auto startFromSelection = [&] {
+        QAction* item = objectMenuItem(window, "startDoodleFromSelection:");
+        ASSERT_TRUE(item);
+        ASSERT_EQ(document().validateMenuAction("startDoodleFromSelection:", *item), std::optional<bool>(true));
+        item->setEnabled(true);
+        item->trigger();
+        pump(0.2);
+        ASSERT_TRUE(controller(window));
+    };
+
+    auto rectangle = addRectangle();
+    ASSERT_TRUE(rectangle);
+    startFromSelection();
+    auto doodle = controller(window);
+    ASSERT_EQ(doodle->layers().size(), 1u);
+    EXPECT_EQ(doodle->layers()[0]->usedObjectsToCreateLayer(), MNBaseObjectList{rectangle});
+    EXPECT_FALSE(doodle->layers()[0]->strokesPath()->runs().empty()) << "the layer holds the rectangle's outline";
+    EXPECT_FALSE(doodle->undoManager()->canUndo()) << "the doodle's history starts after the start";
+
+    // Cancel stays, Keep passes the shadow but not the distorter on and keeps the rectangle.
+    ApplicationAlert::resetShownAlerts();
+    answerAlertsWith({ApplicationAlert::kThirdButtonReturn, ApplicationAlert::kFirstButtonReturn});
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
+    pump(0.3);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].buttons, (std::vector<std::string>{"Keep", "Delete", "Cancel"}));
+    EXPECT_TRUE(canvasView(window)->isInSingleObjectToolMode());
+    const std::size_t before = container->objects().size();
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
+    pump(0.6);
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+    ASSERT_EQ(container->objects().size(), before + 1);
+    const auto made = std::dynamic_pointer_cast<MNPathObject>(container->objects().back());
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(hasFilter(*made, isShadow));
+    EXPECT_FALSE(hasFilter(*made, isBarrel));
+    EXPECT_EQ(rectangle->objectsContainer(), container) << "Keep leaves the rectangle";
+    EXPECT_EQ(canvasView(window)->selectedObjects(), MNBaseObjectList{made});
+
+    // Delete: the new path is added and selected, the rectangle removed.
+    rectangle = addRectangle();
+    ASSERT_TRUE(rectangle);
+    startFromSelection();
+    answerAlertsWith({ApplicationAlert::kSecondButtonReturn});
+    const std::size_t withSecond = container->objects().size();
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
+    pump(0.6);
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_EQ(container->objects().size(), withSecond) << "one added, one removed";
+    EXPECT_EQ(std::find(container->objects().begin(), container->objects().end(), rectangle), container->objects().end());
+    ASSERT_EQ(canvasView(window)->selectedObjects().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MNPathObject>(canvasView(window)->selectedObjects().front()));
 }
 
 } // namespace

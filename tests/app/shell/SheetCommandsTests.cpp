@@ -134,9 +134,6 @@ TEST_F(SheetCommands, CommandsWhoseWorkIsNotBuiltYetAreOffInMenusToolbarAndPalet
     };
     const std::vector<Case> cases{
         {"showroom:", "Showroom", nullptr},
-        // A doodle from the selection waits for objects that can become layers; the palette's
-        // pop-up stays on for a new doodle.
-        {"startDoodleFromSelection:", nullptr, nullptr},
     };
     std::unique_ptr<QMenu> doodleMenu(tools->menuForStartDoodlePopUpButton());
     for (const Case& c : cases) {
