@@ -123,6 +123,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     QObject::connect(recent, &QMenu::aboutToShow, recent, [recent, first] { rebuildRecentMenu(*recent, first); });
     rebuildRecentMenu(*recent, first);
     addItem(*file, {"vectorize:", {}}, first);
+    addItem(*file, {"mlContentGeneration:", {}}, first);
     file->addSeparator();
     addItem(*file, {"performClose:", QKeySequence::Close}, first);
     addItem(*file, {"saveDocument:", QKeySequence::Save}, first);

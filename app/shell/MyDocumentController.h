@@ -11,6 +11,8 @@
 
 #include "app/inspector/ApplicationDocuments.h"
 #include "app/mainwindow/ApplicationResponder.h"
+#include "artpromptkit/MLContentGenerationSheetDelegate.h"
+#include "core/ml/controller/MNMLContentGenerationController.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/graphics/Image.h"
@@ -22,13 +24,15 @@
 #include <vector>
 
 class MNDocument;
+class MNDocumentCanvasView;
+class QWidget;
 class MyDocument;
 class QMenuBar;
 namespace platform {
 class UserDefaults;
 }
 
-class MyDocumentController : public ApplicationResponder, public ApplicationDocuments {
+class MyDocumentController : public ApplicationResponder, public ApplicationDocuments, public MLContentGenerationSheetDelegate {
 public:
     static constexpr std::size_t kMaximumRecentDocumentCount = 10;
     static constexpr double kRecentDocumentsNotificationDelay = 0.1;
@@ -95,6 +99,20 @@ public:
     // edited, untitled document of one filled path per region (at most 750 points a side);
     // a file that is no picture is reported by name and opens nothing.
     void beginVectorizationOfImageAtURL(const std::string& path);
+    // File > Generate Image… and the start-up window's button: the image-generation sheet on
+    // the start-up window, ending in a new document.
+    void mlContentGeneration();
+    // The image-generation sheet on the window: refused with an alert where the machine cannot
+    // generate; with a canvas view the result is added to it, without one it becomes a new
+    // document.
+    static void startMlContentGenerationWithWindowForSheet(QWidget* window, std::shared_ptr<MNDocumentCanvasView> canvasView);
+    void mlContentGenerationSheetWantsToCreateDocumentForMondrelDocument(MLContentGenerationSheet& sheet,
+                                                                         const std::shared_ptr<MNDocument>& document) override;
+    // What decides whether this machine may generate; tests put their own in.
+    using ContentGenerationAvailability = std::function<std::optional<platform::Error>()>;
+    static void setContentGenerationAvailabilityForTesting(ContentGenerationAvailability availability);
+    // The generation controller's parts for sheets opened from now on; tests put their own in.
+    static void setContentGenerationDependenciesForTesting(std::optional<MNMLContentGenerationController::Dependencies> dependencies);
 
     // --- What windows and panels below the shell ask (ApplicationDocuments) ---
     // openDocumentWithContentsOfURL, shown, with a completion that only learns it is over.

@@ -28,7 +28,8 @@ std::optional<bool> MyDocumentController::validateMenuAction(const std::string& 
         return !recentDocumentURLs().empty();
     if (selector == "newDocument:" || selector == "openDocument:" || selector == "newDocumentFromTemplate:" ||
         selector == "showStartupWindow:" || selector == "openPreferenceWindow:" || selector == "contactSupport:" ||
-        selector == "showNewsletterSheet:" || selector == "terminate:" || selector == "vectorize:")
+        selector == "showNewsletterSheet:" || selector == "terminate:" || selector == "vectorize:" ||
+        selector == "mlContentGeneration:")
         return true;
     if (selector == "openUserGuide:")
         return QNHelp::sharedHelp().canOpenManual();
@@ -58,6 +59,8 @@ bool MyDocumentController::performMenuAction(const std::string& selector)
     }
     else if (selector == "vectorize:")
         vectorize();
+    else if (selector == "mlContentGeneration:")
+        mlContentGeneration();
     else if (selector == "terminate:")
         terminate();
     else if (selector == "clearRecentDocuments:")

@@ -1,4 +1,5 @@
 #include "app/shell/MyDocument.h"
+#include "app/shell/MyDocumentController.h"
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/color/suggestions/ColorSuggestionsSheet.h"
@@ -36,7 +37,7 @@ bool isDoodleCommand(const std::string& selector)
 bool MyDocument::isSheetCommand(const std::string& selector)
 {
     return selector == "canvas:" || selector == "filterPresets:" || selector == "colorSuggestions:" ||
-           selector == "typographySuggestions:" || isDoodleCommand(selector) ||
+           selector == "typographySuggestions:" || selector == "startMLContentGeneration" || isDoodleCommand(selector) ||
            commandsNotYetAvailable().count(selector) != 0;
 }
 
@@ -74,6 +75,11 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
             ->openAsSheetModalForWindow(m_mainWindow.get());
     } else if (isDoodleCommand(selector)) {
         startDoodle(selector == "startDoodleFromSelection:");
+    } else if (selector == "startMLContentGeneration") {
+        // The result goes onto this document's canvas.
+        auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
+        if (canvasView)
+            MyDocumentController::startMlContentGenerationWithWindowForSheet(m_mainWindow.get(), canvasView);
     } else if (selector == "colorSuggestions:") {
         // A canvas with nothing to recolour gets the explanation instead of an empty sheet.
         auto container = activeObjectsContainer();

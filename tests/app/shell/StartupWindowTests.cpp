@@ -168,14 +168,14 @@ TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
 
 // Generate and User Guide have nothing behind them in this build: they are shown disabled and
 // a click on them does nothing, while Vectorize, New Document and Open stay enabled.
-TEST_F(StartupWindow, CommandsThisBuildCannotCarryOutAreDisabled)
+TEST_F(StartupWindow, EveryCommandOfTheStartupWindowIsLive)
 {
     startup().show();
     pump();
     const auto& assistants = startup().leftView()->otherButtons();
     ASSERT_EQ(assistants.size(), 2u);
-    EXPECT_FALSE(assistants[0]->isEnabled());
-    QTest::mouseClick(assistants[0], Qt::LeftButton, {}, assistants[0]->rect().center());
+    // Their sheets are clicked through in ContentGenerationSheetTests.cpp and VectorizationSheetTests.cpp.
+    EXPECT_TRUE(assistants[0]->isEnabled()) << "Generate Image";
     EXPECT_TRUE(assistants[1]->isEnabled()) << "Vectorize Image";
     QWidget* window = startup().window();
     for (const char* name : {"newDocument", "openDocument", "openUserGuide", "quit"}) {

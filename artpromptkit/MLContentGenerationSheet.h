@@ -1,0 +1,160 @@
+#pragma once
+
+// The window in which a person turns a text prompt into a vector logo. It follows one generation
+// controller: the model and style choice, the prompt, the seed and the remove-background option
+// go to the controller, and every change of the controller's state comes back through its
+// delegate and is mapped onto the views by updateForChangedState. The result shows on a
+// read-only preview canvas; the done button adds it to the attached canvas or, without one,
+// hands a new document to the sheet's delegate.
+
+#include "core/canvas/qt/BaseSheet.h"
+#include "core/ml/controller/MNMLContentGenerationController.h"
+
+#include "artpromptkit/MLContentGenerationSheetDelegate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class MNDocument;
+class MNDocumentCanvasView;
+class MNDocumentCanvasViewDelegate;
+class MNDocumentCanvasViewWidget;
+
+class MLContentGenerationSheet : public BaseSheet, public MNMLContentGenerationControllerDelegate {
+public:
+    static constexpr std::size_t kMaximumPromptLength = 1000;
+
+    MLContentGenerationSheet(bool runningAsSeparateApp, std::shared_ptr<MNDocumentCanvasView> documentCanvasView,
+                             MNMLContentGenerationController::Dependencies dependencies);
+    ~MLContentGenerationSheet() override;
+    // Stand-alone: an ordinary resizable window without the large header, close and add buttons.
+    static std::shared_ptr<MLContentGenerationSheet> initRunningAsSeparateApp(bool separate,
+                                                                              MNMLContentGenerationController::Dependencies dependencies = {});
+    static std::shared_ptr<MLContentGenerationSheet> initWithDocumentCanvasView(std::shared_ptr<MNDocumentCanvasView> view,
+                                                                                MNMLContentGenerationController::Dependencies dependencies = {});
+
+    const std::shared_ptr<MNMLContentGenerationController>& contentGenerationController() const { return m_contentGenerationController; }
+    void setContentGenerationSheetDelegate(MLContentGenerationSheetDelegate* delegate) { m_contentGenerationSheetDelegate = delegate; }
+
+    std::optional<std::string> title() const override;
+    bool shouldShowLargeHeaderWithTitle() const override { return !m_isRunningAsSeparateApp; }
+    bool isResizable() const override { return true; }
+    QSize minSheetSize() const override { return QSize(1100, 700); }
+    QSize maxSheetSize() const override { return QSize(3000, 2000); }
+    QSize initialSize() const override;
+    // Escape closes only when the close button would.
+    void cancelOperation() override;
+
+    // --- Actions
+    void regenerate();
+    void doneAndAddResult();
+    void progressCancelButtonPressed();
+    void previewZoomSliderChanged();
+    void modelPopupChanged();
+    void modelConfigurationPopupChanged();
+    void promptTextDidChange();
+    void seedTextDidEndEditing();
+    void updateForChangedState();
+    // Export: a native document (0), PNG (1), JPG (2), PDF (3) or SVG (4) file, or PNG on the
+    // clipboard. A failed export or write is said, and nothing is written or copied.
+    void saveAsType(std::int32_t type);
+    void copyToClipboard();
+    void openSavePanelForData(const platform::ValueData& data, const std::string& suffix);
+    static const char* suffixForExportType(std::int32_t type);
+    // Where a save goes: the chosen path, or none when cancelled. Tests put their own in.
+    using SavePanelRunner = std::function<std::optional<std::string>(QWidget* window, const QString& proposedName, const QString& suffix)>;
+    static void setSavePanelRunnerForTesting(SavePanelRunner runner);
+    void displayError(const std::optional<platform::Error>& error);
+
+    // --- Controller callbacks
+    void mlContentGenerationControllerDidUpdate(MNMLContentGenerationController&) override;
+    void mlContentGenerationControllerDidUpdatePreviewDocumentForChangedPostProcessingOptions(
+        MNMLContentGenerationController&, const std::shared_ptr<MNDocument>& document) override;
+    void mlContentGenerationControllerDidUpdateProgressInformation(MNMLContentGenerationController&) override;
+    void mlContentGenerationControllerDidChangeHistoryItems(MNMLContentGenerationController&) override;
+    void mlContentGenerationControllerDidRestoreHistoryItem(MNMLContentGenerationController&, const MNMLHistoryItemPointer&) override;
+    void zoomFactorOfDocumentsCanvasViewDidChange(MNDocumentCanvasView& view);
+
+    // The seed a field's text stands for: digits only, at most 4294967295.
+    static std::optional<std::uint32_t> seedForText(const std::string& text);
+
+    const std::shared_ptr<MNDocumentCanvasView>& previewDocumentCanvasView() const { return m_previewDocumentCanvasView; }
+    QWidget* progressContentView() const { return m_progressContentView; }
+    QWidget* canvasContentView() const { return m_canvasContentView; }
+    QWidget* noModelContentView() const { return m_noModelContentView; }
+    QLabel* noModelLabel() const { return m_noModelLabel; }
+    QComboBox* modelStyleSelectionView() const { return m_modelStyleSelectionView; }
+    QComboBox* modelConfigurationStyleSelectionView() const { return m_modelConfigurationStyleSelectionView; }
+    QLineEdit* promptTextField() const { return m_promptTextField; }
+    QPushButton* regenerateButton() const { return m_regenerateButton; }
+    QLineEdit* seedTextField() const { return m_seedTextField; }
+    QCheckBox* randomizeSeedEveryGenerateButton() const { return m_randomizeSeedEveryGenerateButton; }
+    QCheckBox* shouldTryToRemoveBackgroundButton() const { return m_shouldTryToRemoveBackgroundButton; }
+    QProgressBar* progressContentViewProgressIndicator() const { return m_progressContentViewProgressIndicator; }
+    QLabel* progressContentViewProgressLabel() const { return m_progressContentViewProgressLabel; }
+    QPushButton* progressContentViewCancelButton() const { return m_progressContentViewCancelButton; }
+    QSlider* documentCanvasViewPreviewZoomSlider() const { return m_documentCanvasViewPreviewZoomSlider; }
+    QPushButton* addToCurrentArtboardButton() const { return m_addToCurrentArtboardButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
+    QPushButton* saveAsButton() const { return m_saveAsButton; }
+
+protected:
+    QWidget* createContentView() override;
+    std::string nibName() const override { return "MLContentGenerationSheet"; }
+    void nibDidLoad() override;
+    void sheetWillAppear() override;
+    void sheetDidAppear() override;
+    void teardown() override;
+
+private:
+    void updateModelStyleSelection();
+    void updateModelConfigurationsStyleSelection();
+    void zoomPreviewToFit();
+
+    std::shared_ptr<MNMLContentGenerationController> m_contentGenerationController;
+    std::shared_ptr<MNDocumentCanvasView> m_documentCanvasView;
+    bool m_isRunningAsSeparateApp = false;
+    MLContentGenerationSheetDelegate* m_contentGenerationSheetDelegate = nullptr;
+    std::shared_ptr<MNDocumentCanvasView> m_previewDocumentCanvasView;
+    std::shared_ptr<MNDocumentCanvasViewDelegate> m_previewDelegate;
+    bool m_started = false;
+    bool m_tornDown = false;
+    bool m_updatingControls = false;
+
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_progressContentView;
+    QPointer<QWidget> m_canvasContentView;
+    QPointer<QWidget> m_noModelContentView;
+    QPointer<QWidget> m_documentCanvasViewContainerView;
+    QPointer<MNDocumentCanvasViewWidget> m_previewWidget;
+    QPointer<QSlider> m_documentCanvasViewPreviewZoomSlider;
+    QPointer<QScrollArea> m_propertiesScrollView;
+    QPointer<QLabel> m_noModelLabel;
+    QPointer<QLabel> m_canvasPlaceholderHintView;
+    QPointer<QComboBox> m_modelStyleSelectionView;
+    QPointer<QLabel> m_modelConfigurationLabel;
+    QPointer<QComboBox> m_modelConfigurationStyleSelectionView;
+    QPointer<QLineEdit> m_promptTextField;
+    QPointer<QPushButton> m_regenerateButton;
+    QPointer<QLineEdit> m_seedTextField;
+    QPointer<QCheckBox> m_randomizeSeedEveryGenerateButton;
+    QPointer<QCheckBox> m_shouldTryToRemoveBackgroundButton;
+    QPointer<QLabel> m_progressContentViewProgressLabel;
+    QPointer<QProgressBar> m_progressContentViewProgressIndicator;
+    QPointer<QPushButton> m_progressContentViewCancelButton;
+    QPointer<QPushButton> m_addToCurrentArtboardButton;
+    QPointer<QPushButton> m_closeButton;
+    QPointer<QPushButton> m_saveAsButton;
+};
