@@ -86,6 +86,24 @@ TEST(EnhanceLoupeRules, TheLoupeAvoidsTheEdgesAndCentresThePointsPixel)
     EXPECT_EQ(L::pointInOriginalImage({58, 8}, QRectF(8, 8, 200, 100), {100, 50}), platform::Point(25, 0));
 }
 
+// Records whether the Apply button was disabled while the sheet's enhancement ran (state 2).
+class ApplyStates : public QObject {
+public:
+    explicit ApplyStates(ImageEnhanceSheet& sheet) : m_sheet(sheet) { sheet.applyButton()->installEventFilter(this); }
+    ~ApplyStates() override { m_sheet.applyButton()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && !m_sheet.applyButton()->isEnabled() &&
+            m_sheet.imageEnhanceController()->state() == 2)
+            wasDisabledWhileRunning = true;
+        return QObject::eventFilter(watched, event);
+    }
+    bool wasDisabledWhileRunning = false;
+
+private:
+    ImageEnhanceSheet& m_sheet;
+};
+
 TEST_F(EnhanceSheet, TheControlsWaitWhileAnEnhancementRunsAndApplyStoresTheResult)
 {
     auto document = newShownDocument();
@@ -104,12 +122,14 @@ TEST_F(EnhanceSheet, TheControlsWaitWhileAnEnhancementRunsAndApplyStoresTheResul
     EXPECT_FALSE(sheet->progressIndicator()->isVisible());
     ASSERT_FALSE(sheet->previewView()->resultImage().isNull());
 
-    // A new denoise level runs again and holds Apply back until it ends.
+    // A new denoise level runs again and holds Apply back until it ends. A small picture may be
+    // enhanced within the pop-up's own event pass, so what Apply went through is recorded as it
+    // happens rather than looked at afterwards.
+    ApplyStates applyStates(*sheet);
     ASSERT_TRUE(sheettest::chooseFromPopUp(sheet->denoisePopupButton(), "Low"));
     EXPECT_EQ(sheet->imageEnhanceController()->denoise(), 1);
-    EXPECT_EQ(sheet->imageEnhanceController()->state(), 2);
-    EXPECT_FALSE(sheet->applyButton()->isEnabled());
     ASSERT_TRUE(waitForEnhancement(*sheet));
+    EXPECT_TRUE(applyStates.wasDisabledWhileRunning) << "Apply stayed enabled while the new enhancement ran";
     EXPECT_TRUE(sheet->applyButton()->isEnabled());
     const platform::Image result = sheet->imageEnhanceController()->resultImageDescriptor()->createCGImageRef();
     click(sheet->applyButton());
