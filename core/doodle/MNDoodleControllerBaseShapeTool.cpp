@@ -354,6 +354,29 @@ bool MNDoodleControllerBaseShapeTool::isLineFromPointToPointInsideShapeAtPoint(P
     return !HVPathsHelper::findIntersectionPointsForLineFromPointToPointOnFlattenedCGPath(ra, rb, *path).empty();
 }
 
+std::optional<platform::Path> MNDoodleControllerBaseShapeTool::hitTestOutlineAtPointZero() const
+{
+    const auto outline = flattenedPathDescriptorForIntersectionTestsAtPointZero();
+    return outline ? outline->createPathRefWithStrockedElementsAsPath() : std::nullopt;
+}
+
+bool MNDoodleControllerBaseShapeTool::isPointUnderShapeAtPointWithOutline(Point p, Point c,
+                                                                         const platform::Path& outline) const
+{
+    double e = m_size;
+    if (m_shape == kShapeRect && m_rotation != 0)
+        e *= 2;
+    if (!(p.x >= c.x - e && p.x <= c.x + e && p.y >= c.y - e && p.y <= c.y + e))
+        return false;
+    return outline.containsPoint(Point(p.x - c.x, p.y - c.y), platform::FillRule::EvenOdd);
+}
+
+bool MNDoodleControllerBaseShapeTool::isPointUnderShapeAtPoint(Point p, Point c) const
+{
+    const auto outline = hitTestOutlineAtPointZero();
+    return outline && isPointUnderShapeAtPointWithOutline(p, c, *outline);
+}
+
 double MNDoodleControllerBaseShapeTool::shapeFalloffForPointInsideShapeWithCenterPoint(Point p, Point c) const
 {
     if (!(m_size > 0))

@@ -18,10 +18,12 @@
 #include "core/doodle/MNGeometryAnalysisState.h"
 
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Path.h"
 
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class MNPathDescriptor;
 
@@ -90,6 +92,14 @@ public:
     std::shared_ptr<MNPathDescriptor> flattenedPathDescriptorForIntersectionTestsAtPointZero() const;
     bool isLineFromPointToPointInsideShapeAtPoint(platform::Point from, platform::Point to,
                                                   platform::Point center) const override;
+    // Whether a point lies under the brush centred at `center`: a cheap square test first (half
+    // width `size`, doubled for a rotated square brush, whose corners reach farther), then the
+    // hit-test outline under the even-odd rule. Safe to call from many threads.
+    bool isPointUnderShapeAtPoint(platform::Point point, platform::Point center) const;
+    // The same with the hit-test outline fetched once by the caller (loops over many points).
+    bool isPointUnderShapeAtPointWithOutline(platform::Point point, platform::Point center,
+                                             const platform::Path& outline) const;
+    std::optional<platform::Path> hitTestOutlineAtPointZero() const;
     // 1 at the centre, falling linearly to 0 at the edge (no rotation, no aspect ratio).
     double shapeFalloffForPointInsideShapeWithCenterPoint(platform::Point point, platform::Point center) const;
 

@@ -110,7 +110,9 @@ public:
     // Splits every affected segment longer than the distance into equal parts (the whole part of
     // length / distance, in single precision, new points) and answers the new point objects. With
     // a tool, only segments that touch the tool's shape placed at `aroundPoint` are affected;
-    // with a list, only its runs (all runs without).
+    // with a list, only its runs (all runs without). No run grows past
+    // kMaximumRefinedRunPointCount points this way.
+    static constexpr std::size_t kMaximumRefinedRunPointCount = 1000000;
     std::vector<MNDoodleControllerPathRunPointPointer> increaseResolutionWithAMinimumPointDistanceAroundPointForToolLimitedToRuns(
         double minimumPointDistance, platform::Point aroundPoint, const MNDoodleControllerShapeLineTest* tool,
         const RunList* limitedToRuns);
