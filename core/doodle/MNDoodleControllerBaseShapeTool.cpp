@@ -336,6 +336,12 @@ std::shared_ptr<MNPathDescriptor> MNDoodleControllerBaseShapeTool::flattenedPath
     return m_cachedFlattenedShapePathDescriptorForIntersectionTests;
 }
 
+std::optional<platform::Path> MNDoodleControllerBaseShapeTool::hitTestOutlineAtPointZero() const
+{
+    const auto outline = flattenedPathDescriptorForIntersectionTestsAtPointZero();
+    return outline ? outline->createPathRefWithStrockedElementsAsPath() : std::nullopt;
+}
+
 bool MNDoodleControllerBaseShapeTool::isLineFromPointToPointInsideShapeAtPoint(Point a, Point b, Point c) const
 {
     double e = m_size;
@@ -344,37 +350,46 @@ bool MNDoodleControllerBaseShapeTool::isLineFromPointToPointInsideShapeAtPoint(P
     if ((a.x < c.x - e && b.x < c.x - e) || (a.x > c.x + e && b.x > c.x + e) || (a.y < c.y - e && b.y < c.y - e) ||
         (a.y > c.y + e && b.y > c.y + e))
         return false;
-    const auto outline = flattenedPathDescriptorForIntersectionTestsAtPointZero();
-    const auto path = outline ? outline->createPathRefWithStrockedElementsAsPath() : std::nullopt;
-    if (!path)
-        return false;
-    const Point ra(a.x - c.x, a.y - c.y), rb(b.x - c.x, b.y - c.y);
-    if (path->containsPoint(ra, platform::FillRule::EvenOdd) || path->containsPoint(rb, platform::FillRule::EvenOdd))
-        return true;
-    return !HVPathsHelper::findIntersectionPointsForLineFromPointToPointOnFlattenedCGPath(ra, rb, *path).empty();
+    const auto path = hitTestOutlineAtPointZero();
+    return path && isLineFromPointToPointInsideShapeAtPointWithOutline(a, b, c, *path);
 }
 
-std::optional<platform::Path> MNDoodleControllerBaseShapeTool::hitTestOutlineAtPointZero() const
-{
-    const auto outline = flattenedPathDescriptorForIntersectionTestsAtPointZero();
-    return outline ? outline->createPathRefWithStrockedElementsAsPath() : std::nullopt;
-}
-
-bool MNDoodleControllerBaseShapeTool::isPointUnderShapeAtPointWithOutline(Point p, Point c,
-                                                                         const platform::Path& outline) const
+bool MNDoodleControllerBaseShapeTool::isLineFromPointToPointInsideShapeAtPointWithOutline(Point a, Point b, Point c,
+                                                                                         const platform::Path& path) const
 {
     double e = m_size;
     if (m_shape == kShapeRect && m_rotation != 0)
         e *= 2;
-    if (!(p.x >= c.x - e && p.x <= c.x + e && p.y >= c.y - e && p.y <= c.y + e))
+    if ((a.x < c.x - e && b.x < c.x - e) || (a.x > c.x + e && b.x > c.x + e) || (a.y < c.y - e && b.y < c.y - e) ||
+        (a.y > c.y + e && b.y > c.y + e))
         return false;
-    return outline.containsPoint(Point(p.x - c.x, p.y - c.y), platform::FillRule::EvenOdd);
+    const Point ra(a.x - c.x, a.y - c.y), rb(b.x - c.x, b.y - c.y);
+    if (path.containsPoint(ra, platform::FillRule::EvenOdd) || path.containsPoint(rb, platform::FillRule::EvenOdd))
+        return true;
+    return !HVPathsHelper::findIntersectionPointsForLineFromPointToPointOnFlattenedCGPath(ra, rb, path).empty();
 }
 
-bool MNDoodleControllerBaseShapeTool::isPointUnderShapeAtPoint(Point p, Point c) const
+bool MNDoodleControllerBaseShapeTool::isPointUnderBrushCenteredAtPoint(Point p, Point c) const
 {
-    const auto outline = hitTestOutlineAtPointZero();
-    return outline && isPointUnderShapeAtPointWithOutline(p, c, *outline);
+    double h = m_size;
+    if (m_shape == kShapeRect && m_rotation != 0)
+        h *= 2;
+    if (!(p.x >= c.x - h && p.x <= c.x + h && p.y >= c.y - h && p.y <= c.y + h))
+        return false;
+    const auto path = hitTestOutlineAtPointZero();
+    return path && isPointUnderBrushCenteredAtPointWithOutline(p, c, *path);
+}
+
+bool MNDoodleControllerBaseShapeTool::isPointUnderBrushCenteredAtPointWithOutline(Point p, Point c,
+                                                                                 const platform::Path& path) const
+{
+    // The cheap square first: most points of a run are far from the brush.
+    double h = m_size;
+    if (m_shape == kShapeRect && m_rotation != 0)
+        h *= 2;
+    if (!(p.x >= c.x - h && p.x <= c.x + h && p.y >= c.y - h && p.y <= c.y + h))
+        return false;
+    return path.containsPoint(Point(p.x - c.x, p.y - c.y), platform::FillRule::EvenOdd);
 }
 
 double MNDoodleControllerBaseShapeTool::shapeFalloffForPointInsideShapeWithCenterPoint(Point p, Point c) const

@@ -92,13 +92,16 @@ public:
     std::shared_ptr<MNPathDescriptor> flattenedPathDescriptorForIntersectionTestsAtPointZero() const;
     bool isLineFromPointToPointInsideShapeAtPoint(platform::Point from, platform::Point to,
                                                   platform::Point center) const override;
-    // Whether a point lies under the brush centred at `center`: a cheap square test first (half
-    // width `size`, doubled for a rotated square brush, whose corners reach farther), then the
-    // hit-test outline under the even-odd rule. Safe to call from many threads.
-    bool isPointUnderShapeAtPoint(platform::Point point, platform::Point center) const;
-    // The same with the hit-test outline fetched once by the caller (loops over many points).
-    bool isPointUnderShapeAtPointWithOutline(platform::Point point, platform::Point center,
-                                             const platform::Path& outline) const;
+    // The same with the outline of flattenedPathDescriptorForIntersectionTestsAtPointZero already
+    // taken out of its descriptor, for loops on many threads (the descriptor locks every read).
+    bool isLineFromPointToPointInsideShapeAtPointWithOutline(platform::Point from, platform::Point to,
+                                                             platform::Point center, const platform::Path& outline) const;
+    // Whether a point lies under the brush centred at `center`: inside the square of half-width
+    // size (twice that for a turned square tip), then inside the outline (even-odd rule).
+    bool isPointUnderBrushCenteredAtPoint(platform::Point point, platform::Point center) const;
+    bool isPointUnderBrushCenteredAtPointWithOutline(platform::Point point, platform::Point center,
+                                                     const platform::Path& outline) const;
+    // The outline of flattenedPathDescriptorForIntersectionTestsAtPointZero as a path, if any.
     std::optional<platform::Path> hitTestOutlineAtPointZero() const;
     // 1 at the centre, falling linearly to 0 at the edge (no rotation, no aspect ratio).
     double shapeFalloffForPointInsideShapeWithCenterPoint(platform::Point point, platform::Point center) const;

@@ -107,12 +107,12 @@ public:
     bool doesPathIntersectWithLineFromPointToPoint(platform::Point from, platform::Point to) const;
 
     // --- Resolution (MNDoodleControllerPath_Resolution.cpp); neither invalidates the caches.
+    // Refinement stops adding points to a run once it holds this many.
+    static constexpr std::size_t kMaximumPointsPerRunByRefinement = 1000000;
     // Splits every affected segment longer than the distance into equal parts (the whole part of
     // length / distance, in single precision, new points) and answers the new point objects. With
     // a tool, only segments that touch the tool's shape placed at `aroundPoint` are affected;
-    // with a list, only its runs (all runs without). No run grows past
-    // kMaximumRefinedRunPointCount points this way.
-    static constexpr std::size_t kMaximumRefinedRunPointCount = 1000000;
+    // with a list, only its runs (all runs without).
     std::vector<MNDoodleControllerPathRunPointPointer> increaseResolutionWithAMinimumPointDistanceAroundPointForToolLimitedToRuns(
         double minimumPointDistance, platform::Point aroundPoint, const MNDoodleControllerShapeLineTest* tool,
         const RunList* limitedToRuns);

@@ -32,9 +32,10 @@ MNDoodleControllerPath::increaseResolutionWithAMinimumPointDistanceAroundPointFo
                 const double length = distance(a, b);
                 if (length > minimumPointDistance
                     && (!tool || tool->isLineFromPointToPointInsideShapeAtPoint(a, b, aroundPoint))) {
-                    // Refining stops where the run would outgrow its bound.
-                    const std::int64_t room = std::int64_t(kMaximumRefinedRunPointCount) - std::int64_t(refined.size())
-                                              - std::int64_t(old.size() - i);
+                    // A run never grows past kMaximumPointsPerRunByRefinement: a huge run or a tiny
+                    // distance would otherwise exhaust memory.
+                    const std::int64_t room = std::int64_t(kMaximumPointsPerRunByRefinement)
+                        - std::int64_t(refined.size()) - std::int64_t(old.size() - i);
                     const std::int64_t count =
                         std::min(segmentSplitCount(length, minimumPointDistance), std::max<std::int64_t>(room, 0));
                     for (std::int64_t k = 1; k <= count; ++k) {

@@ -167,7 +167,7 @@ void MNDoodleControllerPushTool::pushStepFromPointToPoint(Point p0, Point p1, Po
         bool anyMoved = false;
         for (std::size_t i = 0; i < points.size(); ++i) {
             const Point p = points[i]->location();
-            if (!isPointUnderShapeAtPointWithOutline(p, p0, *outline))
+            if (!isPointUnderBrushCenteredAtPointWithOutline(p, p0, *outline))
                 continue;
             inside[i] = true;
             const Point r = subtract(p, p0);
@@ -292,7 +292,7 @@ void MNDoodleControllerSmearTool::smearStepFromPointToPointByDelta(Point p0, Poi
             const std::size_t end = std::min(points.size(), (block + 1) * kBlock);
             for (std::size_t i = block * kBlock; i < end; ++i) {
                 const Point p = points[i]->location();
-                if (!isPointUnderShapeAtPointWithOutline(p, p1, *outline))
+                if (!isPointUnderBrushCenteredAtPointWithOutline(p, p1, *outline))
                     continue;
                 const Point next = add(p, scale(delta, shapeFalloffForPointInsideShapeWithCenterPoint(p, p1) * force));
                 if (isFinite(next))
@@ -368,7 +368,7 @@ bool MNDoodleControllerForceTool::toolPeriodicCallDuringMouseDownWithTimeDeltaBe
         if (!run)
             continue;
         for (const auto& point : run->points())
-            if (isPointUnderShapeAtPointWithOutline(point->location(), c, *outline)) {
+            if (isPointUnderBrushCenteredAtPointWithOutline(point->location(), c, *outline)) {
                 const MNDoodleControllerPath::RunList only{run};
                 path->increaseResolutionWithAMinimumPointDistanceAroundPointForToolLimitedToRuns(size() * 0.02, {0, 0},
                                                                                                 nullptr, &only);
@@ -382,7 +382,7 @@ bool MNDoodleControllerForceTool::toolPeriodicCallDuringMouseDownWithTimeDeltaBe
         for (const auto& run : touched)
             for (const auto& point : run->points()) {
                 const Point p = point->location();
-                if (!isPointUnderShapeAtPointWithOutline(p, c, *outline))
+                if (!isPointUnderBrushCenteredAtPointWithOutline(p, c, *outline))
                     continue;
                 const float ex = float(p.x - c.x), ey = float(p.y - c.y);
                 const float l = std::sqrt(ex * ex + ey * ey);

@@ -208,7 +208,7 @@ TEST_F(DoodlePushSmearForce, ARotatedSquareBrushWidensTheRejectionBox)
         tool->setSize(20);
         tool->setShape(c.shape);
         tool->setRotation(c.rotation);
-        EXPECT_EQ(tool->isPointUnderShapeAtPoint({c.point.x + 50, c.point.y + 50}, {50, 50}), c.under);
+        EXPECT_EQ(tool->isPointUnderBrushCenteredAtPoint({c.point.x + 50, c.point.y + 50}, {50, 50}), c.under);
     }
 }
 
