@@ -193,8 +193,8 @@ void MNDoodleControllerPushTool::pushStepFromPointToPoint(Point p0, Point p1, Po
             }
             std::size_t end = i;
             bool holdsMoved = false;
-            while (end < points.size() && inside[end])
-                holdsMoved = holdsMoved || moved[end++];
+            for (; end < points.size() && inside[end]; ++end)
+                holdsMoved = holdsMoved || moved[end];
             if (holdsMoved) {
                 std::vector<Point> stretch;
                 for (std::size_t j = i; j < end; ++j)

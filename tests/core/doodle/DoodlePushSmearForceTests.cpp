@@ -148,11 +148,11 @@ TEST_F(DoodlePushSmearForce, ForceMovesAShareOfTheWayToTheOutlineByTimeAndPressu
         // The first call only refines the touched run.
         const auto refined = allLocations(path());
         EXPECT_GT(refined.size(), 200u);
-        // A point under the brush, off the centre.
+        // A point under the brush, off the centre (on the bump's rising side).
         const auto& run = path()->runs().front();
         MNDoodleControllerPathRunPointPointer probe;
         for (const auto& point : run->points())
-            if (std::hypot(point->location().x - 95, point->location().y) < 0.3)
+            if (std::hypot(point->location().x - 95, point->location().y - 7.5) < 0.3)
                 probe = point;
         ASSERT_TRUE(probe);
         const Point p = probe->location();

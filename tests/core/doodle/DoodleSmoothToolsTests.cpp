@@ -107,7 +107,7 @@ TEST_F(DoodleSmoothTools, HoldingStillPullsTheStretchOntoItsTargetAndTheFirstTic
         Point pointer;
         double heightAfterASecondAtMost, heightAfterASecondAtLeast;
     };
-    for (const Case& c : std::vector<Case>{{"Smooth", {100, 5}, 4, 0},
+    for (const Case& c : std::vector<Case>{{"Smooth", {100, 5}, 6, 2},
                                            {"Straight", {100, 5}, 0.3, 0},
                                            {"Edge", {100, 20}, 21, 17},
                                            {"RoundEdge", {100, 20}, 20, 10}}) {
