@@ -9,6 +9,7 @@
 #include "core/showroom/MNShowroomModelLocation.h"
 #include "core/showroom/MNShowroomView.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
+#include "platform/scene3d/SceneChange.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,8 @@ TEST(ShowroomCameraPointOfView, FollowingAModelTakesItsCentreAndMinimalDistanceU
     const Vec3 centre = cup->modelCenterPositionAndMinimalDistance(minimal);
     ASSERT_GT(minimal, 0);
     o.front->setMaxCameraDistanceToCenter(10);
+    o.front->setMinCameraDistanceToCenter(0);
+    o.front->setCenterLocationToRotateAround({0, 0, 0});
     o.front->setCameraDistanceToCenter(0.01);
     o.front->updatePropertiesForModelLocation(cup);
     EXPECT_EQ(o.front->centerLocationToRotateAround(), centre);
