@@ -61,7 +61,8 @@ RendererAmbientOcclusion rendererAmbientOcclusion(double intensity, double radiu
     // The renderer's occlusion distance counts in its own units (centimetres here): the radius
     // reads as those units, which keeps the occlusion in the creases between objects.
     RendererAmbientOcclusion ao;
-    ao.strength = std::clamp(intensity * 100.0, 0.0, 100.0);
+    // Full strength greys whole floors seen at a slant; half keeps the occlusion in corners.
+    ao.strength = std::clamp(intensity * 50.0, 0.0, 100.0);
     ao.distance = std::clamp(radius, 0.0, 1000.0);
     ao.softness = std::clamp(depthThreshold * 100.0, 0.0, 50.0);
     ao.bias = std::clamp(bias, 0.0, 10.0);
@@ -70,11 +71,10 @@ RendererAmbientOcclusion rendererAmbientOcclusion(double intensity, double radiu
 
 RendererVignette rendererVignette(double power, double intensity)
 {
-    // The power says how far in the darkening reaches, the intensity how dark the edge gets.
+    // The power says how far in the darkening reaches, the intensity how dark the corners get.
     RendererVignette v;
-    v.strength = 15;
-    v.radius = std::clamp(power * 0.7, 0.0, 5.0);
-    v.grey = std::clamp(1.0 - intensity, 0.0, 1.0);
+    v.inner = std::clamp(1.0 - power, 0.0, 1.0) * 0.6;
+    v.intensity = std::clamp(intensity, 0.0, 1.0);
     return v;
 }
 

@@ -42,9 +42,10 @@ struct RendererAmbientOcclusion {
 };
 RendererAmbientOcclusion rendererAmbientOcclusion(double intensity, double radius, double bias, double depthThreshold,
                                                   double normalThreshold);
-// The vignette's strength (0-15), radius (0-5) and the grey it fades to.
+// The vignette: darkening starts at `inner` (0 the centre, 1 a corner) and reaches
+// `intensity` at the corners.
 struct RendererVignette {
-    double strength = 0, radius = 0, grey = 0;
+    double inner = 1, intensity = 0;
 };
 RendererVignette rendererVignette(double power, double intensity);
 // Depth of field: the circle of confusion, as a fraction of the picture's height, is

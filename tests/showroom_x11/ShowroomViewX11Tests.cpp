@@ -122,17 +122,34 @@ double mean(const platform::Image& image, int x0, int y0, int x1, int y1)
     return sum / (3.0 * (x1 - x0) * (y1 - y0));
 }
 
-// How much neighbouring pixels differ along rows: sharp pictures differ more than blurred ones.
+// How sharp the edges of an area are: the steepest step between neighbouring pixels of each row
+// (all three colours), averaged over the rows. A blurred edge spreads its step over many pixels.
 double sharpness(const platform::Image& image, int x0, int y0, int x1, int y1)
 {
     double sum = 0;
-    for (int y = y0; y < y1; ++y)
+    for (int y = y0; y < y1; ++y) {
+        int steepest = 0;
         for (int x = x0 + 1; x < x1; ++x) {
             const std::uint8_t* p = image.data() + std::size_t(y) * image.bytesPerRow() + std::size_t(x) * 4;
+            int step = 0;
             for (int c = 0; c < 3; ++c)
-                sum += std::abs(int(p[c]) - int(p[c - 4]));
+                step += std::abs(int(p[c]) - int(p[c - 4]));
+            steepest = std::max(steepest, step);
         }
-    return sum / ((x1 - x0 - 1) * (y1 - y0));
+        sum += steepest;
+    }
+    return sum / (y1 - y0);
+}
+
+int nearWhite(const platform::Image& image, int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = image.data() + std::size_t(y) * image.bytesPerRow() + std::size_t(x) * 4;
+            count += p[0] > 235 && p[1] > 235 && p[2] > 235;
+        }
+    return count;
 }
 
 platform::Image still(WindowedShowroom& s)
@@ -210,7 +227,7 @@ TEST(ShowroomViewWindow, RealWheelAndDragEventsZoomAndOrbitWithinThePointOfViews
     EXPECT_EQ(highX, 26);
     EXPECT_EQ(lowY, -8);
     EXPECT_EQ(highY, 20);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 40; ++i)
         s.wheel({0, 0}, {0, 120 * 5});
     EXPECT_EQ(p->cameraDistanceToCenter(), 4) << "zooming in stops at the minimum";
 }
@@ -247,12 +264,14 @@ TEST(ShowroomViewWindow, DepthOfFieldAndBloomBlurTheBackgroundAndBrightenTheLigh
     EXPECT_EQ(s.view->renderer()->activePostEffects(), (std::vector<std::string>{"depthOfField", "bloom", "vignette"}));
     EXPECT_GT(s.view->renderer()->ambientOcclusionStrength(), 0);
 
-    // The cup in the middle stays about as sharp; the room at the top corners loses detail.
+    // The cup in focus stays about as sharp; the box behind it on the left loses its edges.
     const double cupPlain = sharpness(plain, 860, 400, 1060, 700), cupEffects = sharpness(effects, 860, 400, 1060, 700);
-    EXPECT_GT(cupEffects, cupPlain * 0.5) << path;
-    // The vignette darkens the corners, bloom lightens the bright floor near the middle.
+    EXPECT_GT(cupEffects, cupPlain * 0.6) << path;
+    const double boxPlain = sharpness(plain, 440, 300, 760, 580), boxEffects = sharpness(effects, 440, 300, 760, 580);
+    EXPECT_LT(boxEffects, boxPlain * 0.6) << path;
+    // The vignette darkens the corners; bloom makes the cup's white glow (more near-white pixels).
     EXPECT_LT(mean(effects, 0, 0, 120, 120), mean(plain, 0, 0, 120, 120) - 5) << path;
-    EXPECT_GT(mean(effects, 760, 850, 1160, 1000), mean(plain, 760, 850, 1160, 1000)) << path;
+    EXPECT_GT(nearWhite(effects, 780, 300, 1140, 800), nearWhite(plain, 780, 300, 1140, 800) + 1000) << path;
 
     // Off again: nothing of them is drawn.
     p->setDofEnabled(false);

@@ -9,7 +9,7 @@
 #include <QQmlEngine>
 #include <QQmlListReference>
 #include <QUrl>
-#include <QVector3D>
+#include <QMetaObject>
 #include <QtQuick3D/QQuick3DObject>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ void MAIN()
     float aspect = OUTPUT_SIZE.y / max(OUTPUT_SIZE.x, 1.0);
     float d0 = texture(DEPTH_TEXTURE, INPUT_UV).r;
     float z0 = nf.x * nf.y / max(nf.y - d0 * (nf.y - nf.x), 1e-6);
-    float coc0 = min(cocFactor * abs(z0 - focusDistance) / max(z0, 1e-4), maxBlur);
+    float coc0 = min(cocFactor * max(abs(z0 - focusDistance) - focusBand, 0.0) / max(z0, 1e-4), maxBlur);
     vec4 sum = texture(INPUT, INPUT_UV);
     float weights = 1.0;
     int count = int(clamp(sampleCount, 1.0, 64.0));
@@ -42,7 +42,7 @@ void MAIN()
         vec2 uv = INPUT_UV + offset;
         float d = texture(DEPTH_TEXTURE, uv).r;
         float z = nf.x * nf.y / max(nf.y - d * (nf.y - nf.x), 1e-6);
-        float coc = min(cocFactor * abs(z - focusDistance) / max(z, 1e-4), maxBlur);
+        float coc = min(cocFactor * max(abs(z - focusDistance) - focusBand, 0.0) / max(z, 1e-4), maxBlur);
         // Behind the pixel, a sample blurs over it anyway; in front, only as far as it reaches.
         float reach = z > z0 ? coc0 : coc;
         float w = clamp(reach * OUTPUT_SIZE.y - r * coc0 * OUTPUT_SIZE.y + 1.0, 0.0, 1.0);
@@ -88,6 +88,18 @@ void MAIN()
 }
 )";
 
+// Vignette: the picture darkens towards its corners. (The effects module's vignette fades the
+// picture's alpha with it, so the widget's own background shows through at the corners.)
+const char* kVignetteShader = R"(
+void MAIN()
+{
+    vec4 c = texture(INPUT, INPUT_UV);
+    float r = length(INPUT_UV - vec2(0.5)) / 0.70710678;
+    float t = clamp((r - vignetteInner) / max(1.0 - vignetteInner, 1e-4), 0.0, 1.0);
+    FRAGCOLOR = vec4(c.rgb * (1.0 - vignetteIntensity * t * t), c.a);
+}
+)";
+
 QString writeShader(const QString& folder, const QString& name, const char* text)
 {
     const QString path = QDir(folder).filePath(name);
@@ -128,6 +140,7 @@ struct QtSceneEffects::Private {
         return makeEffect(QByteArray("import QtQuick\nimport QtQuick3D\nEffect {\n"
                                      "    property real cocFactor: 0\n"
                                      "    property real focusDistance: 1\n"
+                                     "    property real focusBand: 0\n"
                                      "    property real maxBlur: 0.02\n"
                                      "    property real sampleCount: 25\n"
                                      "    passes: [ Pass { shaders: [ Shader { stage: Shader.Fragment; shader: \"") +
@@ -150,16 +163,19 @@ struct QtSceneEffects::Private {
             "    property real blurStep: 1\n"
             "    property vector2d blurDirection: Qt.vector2d(1, 0)\n"
             "    readonly property TextureInput bloomTexture: TextureInput { texture: Texture {} }\n"
+            // Left to the effect's own teardown, the input would be told of its texture's end
+            // after the scene it belongs to has gone (a crash in the view's destructor).
+            "    function releaseInputs() { bloomTexture.texture = null }\n"
             "    Buffer { id: brightBuffer; name: \"brightBuffer\"\n" + buffer + "    }\n"
             "    Buffer { id: acrossBuffer; name: \"acrossBuffer\"\n" + buffer + "    }\n"
             "    passes: [\n"
-            "        Pass { shaders: [ Shader { stage: Shader.Fragment; shader: \"" + bright + "\" } ]; output: brightBuffer },\n"
+            "        Pass { shaders: [ Shader { stage: Shader.Fragment; shader: \"" + bright + "\" } ]\n               output: brightBuffer\n        },\n"
             "        Pass { shaders: [ Shader { stage: Shader.Fragment; shader: \"" + blur + "\" } ]\n"
             "               commands: [ SetUniformValue { target: \"blurDirection\"; value: Qt.vector2d(1, 0) },\n"
-            "                           BufferInput { buffer: brightBuffer } ]; output: acrossBuffer },\n"
+            "                           BufferInput { buffer: brightBuffer } ]\n               output: acrossBuffer\n        },\n"
             "        Pass { shaders: [ Shader { stage: Shader.Fragment; shader: \"" + blur + "\" } ]\n"
             "               commands: [ SetUniformValue { target: \"blurDirection\"; value: Qt.vector2d(0, 1) },\n"
-            "                           BufferInput { buffer: acrossBuffer } ]; output: brightBuffer },\n"
+            "                           BufferInput { buffer: acrossBuffer } ]\n               output: brightBuffer\n        },\n"
             "        Pass { shaders: [ Shader { stage: Shader.Fragment; shader: \"" + combine + "\" } ]\n"
             "               commands: [ BufferInput { sampler: \"bloomTexture\"; buffer: brightBuffer } ] }\n"
             "    ]\n}\n");
@@ -167,7 +183,12 @@ struct QtSceneEffects::Private {
 
     QObject* makeVignette()
     {
-        return makeEffect("import QtQuick\nimport QtQuick3D\nimport QtQuick3D.Effects\nVignette {}\n");
+        const QString shader = writeShader(folder, "vignette.frag", kVignetteShader);
+        return makeEffect(QByteArray("import QtQuick\nimport QtQuick3D\nEffect {\n"
+                                     "    property real vignetteInner: 1\n"
+                                     "    property real vignetteIntensity: 0\n"
+                                     "    passes: [ Pass { shaders: [ Shader { stage: Shader.Fragment; shader: \"") +
+                          shader.toUtf8() + "\" } ] } ]\n}\n");
     }
 };
 
@@ -181,13 +202,18 @@ QtSceneEffects::QtSceneEffects(QQmlEngine* engine, QObject* environment, const Q
 
 QtSceneEffects::~QtSceneEffects()
 {
-    // The effects belong to the environment and go with it; the list is emptied first so that
-    // no frame after this one draws them.
+    // Out of the list first, so that no frame draws them, then gone while the view and its
+    // scene still exist (the view's destructor runs this before it deletes its widget).
     if (d->environment && !d->active.isEmpty()) {
         QQmlListReference list(d->environment, "effects");
         if (list.isValid())
             list.clear();
     }
+    if (d->bloom)
+        QMetaObject::invokeMethod(d->bloom, "releaseInputs");
+    delete d->bloom;
+    delete d->depthOfField;
+    delete d->vignette;
 }
 
 void QtSceneEffects::apply(const SceneCameraEffects& fx, double fieldOfView, double metersToRendererUnits)
@@ -212,6 +238,9 @@ void QtSceneEffects::apply(const SceneCameraEffects& fx, double fieldOfView, dou
         if (QObject* e = d->depthOfField) {
             e->setProperty("cocFactor", conventions::rendererCircleOfConfusionFactor(fieldOfView, fx.focusDistance, fx.fStop));
             e->setProperty("focusDistance", std::max(fx.focusDistance, 0.0) * metersToRendererUnits);
+            // The object in focus keeps its own depth sharp: a band of a fifth of the focus
+            // distance either side (a model seen close up is deep compared with the distance).
+            e->setProperty("focusBand", std::max(fx.focusDistance, 0.0) * metersToRendererUnits * 0.2);
             e->setProperty("maxBlur", conventions::kRendererMaximumBlurFraction);
             e->setProperty("sampleCount", double(std::clamp(fx.focalBlurSampleCount, 1, 64)));
             wanted << "depthOfField";
@@ -235,9 +264,8 @@ void QtSceneEffects::apply(const SceneCameraEffects& fx, double fieldOfView, dou
             d->vignette = d->makeVignette();
         if (QObject* e = d->vignette) {
             const auto v = conventions::rendererVignette(fx.vignettingPower, fx.vignettingIntensity);
-            e->setProperty("vignetteStrength", v.strength);
-            e->setProperty("vignetteRadius", v.radius);
-            e->setProperty("vignetteColor", QVector3D(float(v.grey), float(v.grey), float(v.grey)));
+            e->setProperty("vignetteInner", v.inner);
+            e->setProperty("vignetteIntensity", v.intensity);
             wanted << "vignette";
             effects << e;
         }

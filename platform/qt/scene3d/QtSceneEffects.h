@@ -1,9 +1,9 @@
 #pragma once
 
 // The camera's post effects on a Qt Quick 3D view: ambient occlusion through the scene
-// environment, the effects module's vignette, and depth of field and bloom as effect passes with
-// shaders of ours (the module's own bloom and depth-of-field effects abort the process when
-// their scene is destroyed). Effects are made the first time they are switched on and stay
+// environment; depth of field, bloom and the vignette as effect passes with shaders of ours (the
+// effects module's bloom and depth of field abort the process when their scene is destroyed,
+// and its vignette fades the picture's alpha, letting the widget's background through). Effects are made the first time they are switched on and stay
 // until the view goes; the environment's list holds only those that are on.
 
 #include "platform/scene3d/SceneNode.h"
