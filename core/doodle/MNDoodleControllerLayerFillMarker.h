@@ -56,9 +56,9 @@ private:
     static std::int64_t nextSerialNumber();
 
     std::weak_ptr<MNDoodleControllerLayer> m_layer;
-    std::int64_t m_serialNumber = nextSerialNumber();
     bool m_isCurrentlyMoving = false;
     platform::Point m_location;
     platform::Color m_platformColor = platform::Color::rgb(1, 0, 0, 1);
     std::shared_ptr<MNDoodleControllerPathRun> m_currentlyAssociatedPathRun;
+    std::int64_t m_serialNumber = nextSerialNumber();
 };

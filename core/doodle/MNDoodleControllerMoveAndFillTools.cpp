@@ -184,6 +184,7 @@ const platform::ClassInfo& MNDoodleControllerFillTool::classInfo()
     static const platform::ClassInfo& info =
         platform::ClassBuilder<T>("MNDoodleControllerFillTool", MNDoodleControllerBaseTool::classInfo())
             .property("fillColor", &T::fillColor, &T::setFillColor)
+            .action("removeSelectedFillMarkerFromHandles", &T::removeSelectedFillMarkerFromHandles)
             .registerClass();
     (void)registered;
     return info;
@@ -194,10 +195,12 @@ void MNDoodleControllerFillTool::initWithDoodleController(const std::shared_ptr<
     MNDoodleControllerBaseTool::initWithDoodleController(controller);
     // A stored text that does not read as a colour is someone's edit of the defaults: the blue.
     m_fillColor = defaultFillColor();
-    if (hasValueForKeyInUserDefaults("fillColor"))
-        if (const std::string* text = valueForKeyInUserDefaults("fillColor").asString())
+    if (hasValueForKeyInUserDefaults("fillColor")) {
+        const platform::Value stored = valueForKeyInUserDefaults("fillColor");
+        if (const std::string* text = stored.asString())
             if (const auto color = HVColorHelper::platformColorFromString(*text))
                 m_fillColor = *color;
+    }
 }
 
 void MNDoodleControllerFillTool::teardown()
@@ -253,8 +256,8 @@ platform::ValueArray MNDoodleControllerFillTool::additionalPropertyEditDictionar
                                   {Keys::kValueTarget, platform::Value(std::static_pointer_cast<platform::Object>(marker))},
                                   {Keys::kTextDescription, localized("_MNDoodleController_FillColor")}},
         platform::ValueDictionary{{Keys::kPropertyEditorClassName, "ButtonValueEditor"},
-                                  {"Target", platform::Value(std::const_pointer_cast<platform::Object>(shared_from_this()))},
-                                  {"Action", "removeSelectedFillMarkerFromHandles"},
+                                  {Keys::kTarget, platform::Value(std::const_pointer_cast<platform::Object>(shared_from_this()))},
+                                  {Keys::kAction, "removeSelectedFillMarkerFromHandles"},
                                   {Keys::kTitle, localized("_MNDoodleController_RemoveFillButton")}},
     };
     descriptions.push_back(platform::ValueDictionary{

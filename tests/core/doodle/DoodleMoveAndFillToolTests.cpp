@@ -111,9 +111,9 @@ TEST_F(DoodleMoveAndFill, AHoleMovedOutOfItsShapeIsNestedAnewAtTheRelease)
     move->setMoveCompleteRunsIncludingHoles(false);
     // Drag the left hole onto the island: it becomes a hole of the island.
     down({30, 30});
-    dragTo({210, 10});
-    up({210, 10});
-    const auto hole = runAt({210, 10});
+    dragTo({215, 15});
+    up({215, 15});
+    const auto hole = runAt({215, 15});
     ASSERT_TRUE(hole);
     EXPECT_TRUE(hole->isHole());
     ASSERT_TRUE(hole->parentRun());

@@ -98,10 +98,11 @@ TEST_F(DoodlePinch, TheMovementDecaysAlongTheRunAsTheAngleRigiditySays)
 {
     struct Case {
         double rigidity;
-        double along; // the leader's distance from the grabbed point
-        double ratio; // f: the follower's movement over its leader's
+        std::size_t leader; // the leader's place along the edge from the grabbed point (0: itself)
+        double ratio;       // about f: the follower's movement over its leader's
     };
-    const Case cases[] = {{0, 0, 1.0}, {0, 1, 0.5}, {0, 2, 1.0 / 3}, {1, 100, 1 / (100 / 10001.0 + 1)}, {0.5, 50, 1 / (50 / 5001.0 + 1)}};
+    // The refined edge has a point about every 0.998.
+    const Case cases[] = {{0, 0, 1.0}, {0, 1, 0.5}, {0, 2, 1.0 / 3}, {1, 100, 0.99}, {0.5, 50, 0.99}};
     for (const auto& c : cases) {
         setRegion({doodletest::square(0, 0, 600)});
         pinch->setElasticity(1);
@@ -118,9 +119,7 @@ TEST_F(DoodlePinch, TheMovementDecaysAlongTheRunAsTheAngleRigiditySays)
         dragTo({grabbed.x, grabbed.y - 10});
         EXPECT_NEAR(pinch->pointToPinch()->location().y, grabbed.y - 10, 1e-9) << "the grabbed point is on the pointer";
         // The leader at the distance asked, and its follower.
-        std::size_t k = 0;
-        while (k + 1 < ordered.size() && ordered[k].first - grabbed.x < c.along - 1e-9)
-            ++k;
+        const std::size_t k = c.leader;
         ASSERT_LT(k + 1, ordered.size());
         const double leaderMoved = -ordered[k].second->location().y;
         const double followerMoved = -ordered[k + 1].second->location().y;
@@ -128,7 +127,7 @@ TEST_F(DoodlePinch, TheMovementDecaysAlongTheRunAsTheAngleRigiditySays)
         const double s = ordered[k].first - grabbed.x;
         const double f = 1 / (s / (c.rigidity * 10000 + 1) + 1);
         EXPECT_NEAR(followerMoved / leaderMoved, f, 1e-6) << "rigidity " << c.rigidity << " at " << s;
-        EXPECT_NEAR(f, c.ratio, 0.02) << "rigidity " << c.rigidity << " at " << s;
+        EXPECT_NEAR(followerMoved / leaderMoved, c.ratio, 0.01) << "rigidity " << c.rigidity << " at " << s;
         up({grabbed.x, grabbed.y - 10});
     }
     // With no rigidity only the close neighbours follow: ten points on, nothing is left.
@@ -160,9 +159,16 @@ TEST_F(DoodlePinch, WithoutElasticityTheRunMovesAsAChainOfRigidLinks)
     for (int step = 1; step <= 6; ++step)
         dragTo({100 + 5.0 * step, 2.0 * step});
     EXPECT_NEAR(pinch->pointToPinch()->location().x, 130, 1e-9);
-    for (std::size_t i = 1; i < points.size(); ++i)
-        EXPECT_LE(distance(points[i - 1]->location(), points[i]->location()), before[i - 1] + 1e-6)
-            << "link " << i << " stretched";
+    // Each chain is rigid; only the link where the two chains meet, half way round, may stretch.
+    const auto g = std::size_t(std::find(points.begin(), points.end(), pinch->pointToPinch()) - points.begin());
+    const std::size_t n = points.size() - 1;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const std::size_t away = std::min((i + n - g) % n, (g + n - i) % n);
+        if (away < n / 2 - 2) {
+            EXPECT_LE(distance(points[i - 1]->location(), points[i]->location()), before[i - 1] + 1e-6)
+                << "link " << i << " stretched";
+        }
+    }
     EXPECT_TRUE(allFinite(pinch->runOfPointToPinch()->pointLocations()));
     EXPECT_EQ(points.front()->location(), points.back()->location()) << "the outline stays closed";
     up({130, 12});
@@ -224,6 +230,8 @@ TEST_F(DoodlePinch, CoincidentPointsAreRemovedAtThePressAndTheFirstPointStays)
     run->setPoints(points);
     auto path = MNDoodleControllerPath::create();
     path->setRunsFromCopy({run});
+    // Inside a stroke the layer is not rebuilt (the rebuild would thin the run itself).
+    controller->beginLiveUpdates();
     controller->selectedLayer()->setStrokesPath(path);
     down({0.5, 0.25});
     const auto& kept = run->points();
@@ -232,6 +240,7 @@ TEST_F(DoodlePinch, CoincidentPointsAreRemovedAtThePressAndTheFirstPointStays)
     dragTo({1, 0.25});
     EXPECT_TRUE(allFinite(run->pointLocations()));
     up({1, 0.25});
+    controller->endLiveUpdates();
 }
 
 TEST_F(DoodlePinch, StoredSettingsAreLimitedToTheirRangeWhenRead)

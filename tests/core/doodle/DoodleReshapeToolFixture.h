@@ -90,6 +90,26 @@ struct DoodleReshapeTool : ::testing::Test {
         controller->forceRebuild();
         controller->undoManager()->removeAllActions();
     }
+    // A square with a point every `step` along its sides, each nudged 0.002 in or out in turn so
+    // that the region's build keeps it (it drops points that lie exactly in line).
+    static std::vector<Point> denseSquare(double x, double y, double side, double step = 5, bool counterClockwise = true)
+    {
+        const auto corners = square(x, y, side);
+        std::vector<Point> points;
+        int parity = 0;
+        for (int edge = 0; edge < 4; ++edge) {
+            const Point a = corners[edge], b = corners[(edge + 1) % 4];
+            const int count = int(std::round(side / step));
+            const Point normal((b.y - a.y) / side, -(b.x - a.x) / side);
+            for (int i = 0; i < count; ++i) {
+                const double t = double(i) / count, nudge = i == 0 ? 0 : (parity++ % 2 ? 0.002 : -0.002);
+                points.emplace_back(a.x + t * (b.x - a.x) + nudge * normal.x, a.y + t * (b.y - a.y) + nudge * normal.y);
+            }
+        }
+        if (!counterClockwise)
+            std::reverse(points.begin(), points.end());
+        return points;
+    }
     static MNDoodleControllerBaseTool::EventInformation mouse() { return MNDocumentCanvasViewEventInformation::neutral(); }
     static MNDoodleControllerBaseTool::EventInformation pen(double pressure)
     {
