@@ -70,6 +70,9 @@ namespace {
 
 class DoodleMode : public doodlewindowtest::DoodleWindowTest {
 protected:
+    // Only test tools (those deriving tests put back the real pen and eraser).
+    doodletest::UnregisteredTools others{{"Smear", "Pinch", "Push", "Force", "Gravity", "Move", "Edge", "RoundEdge",
+                                          "Straight", "Fill"}};
     doodletest::RegisteredTestTools tools{{"Erase", "Pen", "Smooth"}};
 
     static void clickRow(DoodleLayersObjectToolsModeContentView& panel, int row)

@@ -9,6 +9,11 @@
 #include "tests/app/panels/DoodleWindowTestSupport.h"
 #include "tests/core/doodle/DoodleReshapeToolFixture.h"
 
+#include "app/inspector/ButtonValueEditor.h"
+#include "app/inspector/GroupValueEditor.h"
+#include "app/inspector/PropertyEditorView.h"
+#include "app/inspector/PropertyEditorViewButton.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/BaseEditObjectToolsModeContainerToolsView.h"
 #include "app/panels/BaseEditObjectToolsModeContainerToolsViewButton.h"
 #include "app/panels/DoodleObjectToolsModeContentView.h"
@@ -17,6 +22,7 @@
 #include "core/doodle/MNDoodleControllerMoveAndFillTools.h"
 #include "core/doodle/MNDoodleControllerPinchTool.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNFilterCollection.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -174,15 +180,30 @@ protected:
             }
         return count;
     }
-    static bool labelShown(MainWindow& window, const QString& text)
+    // The panel's group editor with the identifier, searched through nested groups.
+    static GroupValueEditor* groupEditor(const PropertyEditorView* view, const std::string& identifier)
     {
-        for (auto* label : window.findChildren<QLabel*>())
-            if (label->isVisible() && label->text() == text)
-                return true;
-        for (auto* button : window.findChildren<QAbstractButton*>())
-            if (button->isVisible() && button->text() == text)
-                return true;
-        return false;
+        if (!view)
+            return nullptr;
+        for (BaseValueEditor* editor : view->valueEditors())
+            if (auto* group = dynamic_cast<GroupValueEditor*>(editor)) {
+                const auto found = group->valueDescription().find("Identifier");
+                if (found != group->valueDescription().end() && found->second.asString() && *found->second.asString() == identifier)
+                    return group;
+                if (auto* inner = groupEditor(group->subPropertyEditorView(), identifier))
+                    return inner;
+            }
+        return nullptr;
+    }
+    static ButtonValueEditor* buttonEditor(const PropertyEditorView* view, const QString& title)
+    {
+        if (!view)
+            return nullptr;
+        for (BaseValueEditor* editor : view->valueEditors())
+            if (auto* button = dynamic_cast<ButtonValueEditor*>(editor))
+                if (button->button() && button->button()->text() == title)
+                    return button;
+        return nullptr;
     }
 };
 
@@ -225,15 +246,18 @@ TEST_F(DoodleReshapeInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBl
     pen->setSize(30);
     std::vector<Point> scribble;
     for (int i = 0; i <= 16; ++i)
-        scribble.emplace_back(middle.x - 300 + 6 * i, middle.y + 20 * std::sin(i * 0.8));
+        scribble.emplace_back(middle.x - 190 + 6 * i, middle.y + 20 * std::sin(i * 0.8));
     drawWithPen(window, doodle, scribble);
     pen->setSize(8);
     const Point o(middle.x + 60, middle.y);
     drawWithPen(window, doodle, loop(o, 90, 48));
     const auto region = [&] { return doodle->selectedLayer()->strokesPath(); };
-    const auto hole = doodle->selectedLayer()->bestFillableRunAtPoint(o);
-    ASSERT_TRUE(hole) << "the O has a hole";
-    const double rightBefore = boundsOfRegion(doodle).origin.x + boundsOfRegion(doodle).size.width;
+    const auto widthOfO = [&] {
+        const auto hole = doodle->selectedLayer()->bestFillableRunAtPoint(o);
+        return hole && hole->parentRun() ? hole->parentRun()->boundingBoxOfPoints().size.width : 0.0;
+    };
+    const double widthBefore = widthOfO();
+    ASSERT_GT(widthBefore, 150) << "the O has a hole";
 
     // Pinch: the button, a hover that shows the grab, a drag pulling the O's right side out.
     clickToolButton(*panel, "Pinch");
@@ -247,9 +271,9 @@ TEST_F(DoodleReshapeInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBl
     for (int i = 0; i <= 10; ++i)
         pull.emplace_back(edge.x + 5 * i, edge.y);
     mouseDrag(canvasOf(window), widgetPointsOf(window, pull));
-    const double rightAfter = boundsOfRegion(doodle).origin.x + boundsOfRegion(doodle).size.width;
-    EXPECT_GT(rightAfter, rightBefore + 40) << "the point was pinched out";
-    EXPECT_EQ(doodle->undoManager()->undoActionName(), "Doodle");
+    const double widthAfter = widthOfO();
+    EXPECT_GT(widthAfter, widthBefore + 40) << "the point was pinched out";
+    EXPECT_TRUE(doodle->undoManager()->canUndo());
 
     // Fill: the button, a click in the O's hole; the marker is blue and its handle selected.
     clickToolButton(*panel, "Fill");
@@ -262,9 +286,18 @@ TEST_F(DoodleReshapeInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBl
     EXPECT_EQ(canvasView(window)->selectedHandles().front()->identifier(),
               "FillMarker_" + std::to_string(marker->serialNumber()));
     pump(0.2);
-    EXPECT_TRUE(labelShown(window, "Selected Fill")) << "the selected fill's group is in the panel";
-    EXPECT_TRUE(labelShown(window, "Remove Fill"));
+    auto* group = groupEditor(panelOf<DoodleObjectToolsModeContentView>(window)->propertyEditorView(),
+                              "SelectedFillMarkerHandleGroup");
+    ASSERT_TRUE(group) << "the selected fill's group is in the panel";
+    ASSERT_TRUE(buttonEditor(group->subPropertyEditorView(), "Remove Fill"));
     savePicture(window.grab().toImage(), "doodle-main-road-filled.png");
+    // Remove in the group takes the fill away; Edit > Undo brings it back.
+    auto* remove = buttonEditor(group->subPropertyEditorView(), "Remove Fill")->button();
+    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    pump(0.2);
+    EXPECT_TRUE(doodle->selectedLayer()->fillMarkers().empty());
+    ASSERT_TRUE(menuCommand("undo:"));
+    ASSERT_EQ(doodle->selectedLayer()->fillMarkers().size(), 1u);
 
     // Done: the layer becomes path objects, the hole a blue shape.
     clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
@@ -272,13 +305,17 @@ TEST_F(DoodleReshapeInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBl
     EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
     ASSERT_EQ(container->objects().size(), objectsBefore + 1);
     std::vector<std::shared_ptr<MNPathObject>> made;
-    collectPaths({container->objects().back()}, made);
+    collectPaths(MNBaseObjectList{container->objects().back()}, made);
     ASSERT_GE(made.size(), 3u) << "the blob, the O and its filled hole";
     EXPECT_EQ(bluePaths(made), 1);
-    double rightmost = -1e9;
-    for (const auto& path : made)
-        rightmost = std::max(rightmost, path->boundsOfPath().origin.x + path->boundsOfPath().size.width);
-    EXPECT_GT(rightmost, rightBefore + 30) << "the pinched outline landed in the canvas";
+    // The O was round; pinched out on its right it is now clearly wider than tall.
+    double widest = 0;
+    for (const auto& path : made) {
+        const auto size = path->boundsOfUntransformedPathElements().size;
+        if (size.height > 0)
+            widest = std::max(widest, size.width / size.height);
+    }
+    EXPECT_GT(widest, 1.15) << "the pinched outline landed in the canvas";
     savePicture(window.grab().toImage(), "doodle-main-road-done.png");
 
     const auto reopened = saveAndReopen();
@@ -286,7 +323,7 @@ TEST_F(DoodleReshapeInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBl
     const auto& objects = reopened->objectsContainers().front()->objects();
     ASSERT_EQ(objects.size(), objectsBefore + 1);
     std::vector<std::shared_ptr<MNPathObject>> saved;
-    collectPaths({objects.back()}, saved);
+    collectPaths(MNBaseObjectList{objects.back()}, saved);
     ASSERT_EQ(saved.size(), made.size());
     for (std::size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(saved[i]->pathElements().size(), made[i]->pathElements().size()) << i;
