@@ -168,8 +168,8 @@ struct RegisteredTestTools {
     }
 };
 
-// Takes the tools registered under the identifiers out of the registry for the life of the
-// object (a test that counts the controller's tools), and puts them back afterwards.
+// Takes the given identifiers out of the registry for the life of the object; whatever was
+// registered under them comes back afterwards.
 struct UnregisteredTools {
     std::vector<std::string> identifiers;
     std::vector<MNDoodleControllerToolRegistry::Factory> before;
