@@ -43,7 +43,7 @@ namespace {
 const std::vector<std::string> kReshapingTools{"Smear", "Pinch", "Push", "Force", "Gravity", "Move",
                                                "Smooth", "Edge", "RoundEdge", "Straight", "Fill"};
 
-class DoodleReshapeInWindow : public doodlewindowtest::DoodleWindowTest {
+class DoodleShapesInWindow : public doodlewindowtest::DoodleWindowTest {
 protected:
     void SetUp() override
     {
@@ -207,7 +207,7 @@ protected:
     }
 };
 
-TEST_F(DoodleReshapeInWindow, TheToolsRowShowsEveryRegisteredToolInOrderEachWithItsIcon)
+TEST_F(DoodleShapesInWindow, TheToolsRowShowsEveryRegisteredToolInOrderEachWithItsIcon)
 {
     MainWindow& window = openWindow(1200, 800);
     startNewDoodle(window);
@@ -227,7 +227,7 @@ TEST_F(DoodleReshapeInWindow, TheToolsRowShowsEveryRegisteredToolInOrderEachWith
         EXPECT_NE(std::find(shown.begin(), shown.end(), id), shown.end()) << id;
 }
 
-TEST_F(DoodleReshapeInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBlueAndDoneMakesPathsThatReopen)
+TEST_F(DoodleShapesInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBlueAndDoneMakesPathsThatReopen)
 {
     MainWindow& window = openWindow(1200, 800);
     const auto container = canvasView(window)->activeObjectsContainer();
@@ -330,7 +330,7 @@ TEST_F(DoodleReshapeInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBl
     EXPECT_EQ(bluePaths(saved), 1);
 }
 
-TEST_F(DoodleReshapeInWindow, EachToolIsReachedByItsButtonAndItsStrokeIsOneDoodleStepThatUndoesAndRedoes)
+TEST_F(DoodleShapesInWindow, EachToolIsReachedByItsButtonAndItsStrokeIsOneDoodleStepThatUndoesAndRedoes)
 {
     MainWindow& window = openWindow(1200, 800);
     startNewDoodle(window);
@@ -378,7 +378,7 @@ TEST_F(DoodleReshapeInWindow, EachToolIsReachedByItsButtonAndItsStrokeIsOneDoodl
     }
 }
 
-TEST_F(DoodleReshapeInWindow, WithFillCurrentTheFilledHoleItsSelectedHandleAndTheTintedHolesShow)
+TEST_F(DoodleShapesInWindow, WithFillCurrentTheFilledHoleItsSelectedHandleAndTheTintedHolesShow)
 {
     MainWindow& window = openWindow(1200, 800);
     startNewDoodle(window);
@@ -409,6 +409,94 @@ TEST_F(DoodleReshapeInWindow, WithFillCurrentTheFilledHoleItsSelectedHandleAndTh
     EXPECT_GT(wasLeft.red(), wasLeft.blue()) << "before the click it was tinted too";
     ASSERT_EQ(canvasView(window)->selectedHandles().size(), 1u);
     EXPECT_EQ(canvasView(window)->selectedHandles().front()->type(), MNDocumentCanvasViewHandle::TypeFillMarker);
+}
+
+TEST_F(DoodleShapesInWindow, ASheetOfOneBlobBeforeAndAfterEachReshapingTool)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    ASSERT_TRUE(doodle);
+    const Point c = centreOfCanvas(window);
+    // A blob with a bump on its top and a hole, so that every tool has something to act on.
+    std::vector<Point> blob;
+    for (int i = 0; i < 120; ++i) {
+        const double t = 2 * M_PI * i / 120;
+        const double r = 100 + 16 * std::exp(-std::pow((t - M_PI / 2) / 0.18, 2));
+        blob.emplace_back(c.x + r * std::cos(t), c.y + r * std::sin(t));
+    }
+    const auto reset = [&] {
+        doodle->selectedLayer()->setStrokesPath(doodletest::regionOf({blob, doodletest::circle(c, 40, 60, false)}));
+        doodle->selectedLayer()->setPlatformStrokePathColor(platform::Color::rgb(0.15, 0.45, 0.8, 1));
+        doodle->selectedLayer()->setFillMarkers({});
+        doodle->forceRebuild();
+        pump(0.05);
+    };
+    const auto picture = [&] {
+        hoverAt(window, {c.x - 400, c.y - 400}); // the pointer away, so no preview shows
+        pump(0.05);
+        QWidget* canvas = canvasOf(window);
+        const QImage whole = canvas->grab().toImage();
+        const double scale = whole.width() / double(canvas->width());
+        const QPointF at = widgetPointOf(window, c);
+        return whole.copy(QRect(int((at.x() - 130) * scale), int((at.y() - 130) * scale), int(260 * scale), int(260 * scale)));
+    };
+    const auto drag = [&](Point from, Point to, int steps) {
+        std::vector<Point> points;
+        for (int i = 0; i <= steps; ++i)
+            points.emplace_back(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        mouseDrag(canvasOf(window), widgetPointsOf(window, points));
+    };
+    struct Panel {
+        std::string tool;
+        std::function<void()> act;
+    };
+    const std::vector<Panel> panels{
+        {"Smear", [&] { drag({c.x + 96, c.y}, {c.x + 130, c.y + 15}, 12); }},
+        {"Pinch", [&] { drag({c.x + 100, c.y}, {c.x + 122, c.y - 10}, 10); }},
+        {"Push", [&] { drag({c.x + 125, c.y - 30}, {c.x + 80, c.y - 30}, 15); }},
+        {"Force", [&] { holdAt(window, {c.x + 80, c.y - 45}, 0.5); }},
+        {"Gravity", [&] { drag({c.x + 122, c.y - 60}, {c.x + 122, c.y + 60}, 20); }},
+        {"Move", [&] { drag({c.x - 70, c.y}, {c.x - 55, c.y - 12}, 6); }},
+        {"Smooth", [&] { holdAt(window, {c.x, c.y + 112}, 1.0); }},
+        {"Edge", [&] { holdAt(window, {c.x + 71, c.y + 71}, 1.0); }},
+        {"RoundEdge", [&] { holdAt(window, {c.x - 71, c.y + 71}, 1.0); }},
+        {"Straight", [&] { holdAt(window, {c.x + 71, c.y - 71}, 1.0); }},
+        {"Fill", [&] { clickCanvas(window, c); }},
+    };
+    reset();
+    std::vector<std::pair<std::string, QImage>> shots{{"before", picture()}};
+    for (const auto& p : panels) {
+        reset();
+        auto* panel = panelOf<DoodleObjectToolsModeContentView>(window);
+        ASSERT_TRUE(panel);
+        clickToolButton(*panel, p.tool);
+        ASSERT_TRUE(doodle->currentTool()) << p.tool;
+        ASSERT_EQ(doodle->currentTool()->identifier(), p.tool);
+        std::vector<Point> was;
+        for (const auto& run : doodle->selectedLayer()->strokesPath()->runs())
+            for (const auto& q : run->pointLocations())
+                was.push_back(q);
+        p.act();
+        std::vector<Point> now;
+        for (const auto& run : doodle->selectedLayer()->strokesPath()->runs())
+            for (const auto& q : run->pointLocations())
+                now.push_back(q);
+        EXPECT_TRUE(now != was || !doodle->selectedLayer()->fillMarkers().empty()) << p.tool << " changed nothing";
+        shots.emplace_back(p.tool, picture());
+    }
+    const int w = shots[0].second.width(), h = shots[0].second.height();
+    QImage sheet(4 * w, 3 * (h + 24), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const int x = int(i % 4) * w, y = int(i / 4) * (h + 24);
+        painter.drawImage(x, y + 24, shots[i].second);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x, y, w, 22), Qt::AlignCenter, QString::fromStdString(shots[i].first));
+    }
+    painter.end();
+    savePicture(sheet, "doodle-reshape-sheet.png");
 }
 
 } // namespace
