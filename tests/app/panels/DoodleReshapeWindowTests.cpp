@@ -59,6 +59,8 @@ protected:
     {
         for (const auto& id : MNDoodleControllerToolRegistry::toolOrder())
             doodletest::forgetToolDefaults(id);
+        platform::UserDefaults::standard().removeObjectForKey(
+            MNDoodleControllerInProgressBrush::userDefaultsKeyForKey("automaticallyGuessShapes"));
     }
     // Where a canvas point is in the canvas widget.
     QPointF widgetPointOf(MainWindow& window, Point canvasPoint)
@@ -144,7 +146,7 @@ protected:
         std::vector<Point> points;
         for (int i = 0; i <= count; ++i) {
             const double t = 2 * M_PI * i / count;
-            const double r = radius + bump * std::exp(-std::pow((t - 1.0) / 0.15, 2));
+            const double r = radius + bump * std::exp(-std::pow((t - 1.0) / 0.12, 2));
             points.emplace_back(centre.x + r * std::cos(t), centre.y + r * std::sin(t));
         }
         return points;
@@ -242,7 +244,10 @@ TEST_F(DoodleShapesInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBlu
     ASSERT_TRUE(pen);
     const Point middle = centreOfCanvas(window);
 
-    // A blob: a thick scribble; then an "O": a thin loop around an open middle.
+    // Drawn as drawn: no guessing of rectangles and ellipses, which would take the O's bump away.
+    platform::UserDefaults::standard().setObjectForKey(platform::Value(false),
+        MNDoodleControllerInProgressBrush::userDefaultsKeyForKey("automaticallyGuessShapes"));
+    // A blob: a thick scribble; then an "O" with a bump: a thin loop around an open middle.
     pen->setSize(30);
     std::vector<Point> scribble;
     for (int i = 0; i <= 16; ++i)
@@ -250,7 +255,7 @@ TEST_F(DoodleShapesInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBlu
     drawWithPen(window, doodle, scribble);
     pen->setSize(8);
     const Point o(middle.x + 60, middle.y);
-    drawWithPen(window, doodle, loop(o, 90, 48));
+    drawWithPen(window, doodle, loop(o, 90, 96, 30));
     const auto region = [&] { return doodle->selectedLayer()->strokesPath(); };
     const auto widthOfO = [&] {
         const auto hole = doodle->selectedLayer()->bestFillableRunAtPoint(o);
@@ -258,6 +263,38 @@ TEST_F(DoodleShapesInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBlu
     };
     const double widthBefore = widthOfO();
     ASSERT_GT(widthBefore, 150) << "the O has a hole";
+
+    // Smooth: the button, the mouse held on the O's bump for about a second (the tool's ticks
+    // advanced by hand, 0.01 s each) until it flattens.
+    const auto reachOfO = [&] {
+        double r = 0;
+        const auto hole = doodle->selectedLayer()->bestFillableRunAtPoint(o);
+        if (hole && hole->parentRun())
+            for (const auto& p : hole->parentRun()->pointLocations())
+                r = std::max(r, std::hypot(p.x - o.x, p.y - o.y));
+        return r;
+    };
+    const double bumpTop = reachOfO();
+    ASSERT_GT(bumpTop, 106) << "the O has its bump";
+    clickToolButton(*panel, "Smooth");
+    auto smooth = doodle->currentTool();
+    ASSERT_TRUE(smooth && smooth->identifier() == "Smooth");
+    std::dynamic_pointer_cast<MNDoodleControllerBaseShapeTool>(smooth)->setSize(40);
+    {
+        QWidget* canvas = canvasOf(window);
+        const QPointF at = widgetPointOf(window, {o.x + (bumpTop - 3) * std::cos(1.0), o.y + (bumpTop - 3) * std::sin(1.0)});
+        QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &press);
+        smooth->toolPeriodicCallDuringMouseDownWithTimeDeltaBetweenNowAndLastCall(0);
+        for (int i = 0; i < 100; ++i)
+            smooth->toolPeriodicCallDuringMouseDownWithTimeDeltaBetweenNowAndLastCall(0.01);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(canvas, &release);
+        pump();
+    }
+    EXPECT_LT(reachOfO(), bumpTop - 3) << "the bump flattened";
+    savePicture(canvasOf(window)->grab().toImage(), "doodle-main-road-smoothed.png");
 
     // Pinch: the button, a hover that shows the grab, a drag pulling the O's right side out.
     clickToolButton(*panel, "Pinch");
