@@ -13,7 +13,7 @@ namespace {
 
 std::atomic<std::size_t> s_maximumWorkers{0};
 
-constexpr std::size_t kBlock = 32;
+constexpr std::size_t kBlock = 8;
 
 struct Loop {
     const std::function<void(std::size_t)>* body = nullptr;
