@@ -409,6 +409,9 @@ QWidget* MLContentGenerationSheet::createContentView()
     // The hint's guide line follows the prompt field when the column scrolls.
     QObject::connect(m_propertiesScrollView->verticalScrollBar(), &QScrollBar::valueChanged, content,
                      [self] { self->updatePromptPlaceholderViewYPosition(); });
+    // ... and when the column is resized or laid out anew.
+    QObject::connect(m_propertiesScrollView->verticalScrollBar(), &QScrollBar::rangeChanged, content,
+                     [self] { self->updatePromptPlaceholderViewYPosition(); });
     QObject::connect(m_seedTextField, &QLineEdit::editingFinished, content, [self] { self->seedTextDidEndEditing(); });
     QObject::connect(m_randomizeSeedEveryGenerateButton, &QCheckBox::toggled, content, [self](bool on) {
         if (!self->m_updatingControls)
@@ -876,10 +879,19 @@ void MLContentGenerationSheet::updateExamplePromptsMenu()
 {
     if (!m_examplePromptsPopupButton || !m_contentGenerationController)
         return;
-    QMenu* menu = m_examplePromptsPopupButton->menu();
-    menu->clear();
+    // Only a new style replaces the menu: choosing an example updates the sheet from inside the
+    // item's own action, which must outlive it.
+    const auto& configuration = m_contentGenerationController->modelConfiguration();
+    if (m_examplePromptsMenuIsBuilt && m_examplePromptsConfiguration.lock() == configuration)
+        return;
+    m_examplePromptsMenuIsBuilt = true;
+    m_examplePromptsConfiguration = configuration;
+    QMenu* menu = new QMenu(m_examplePromptsPopupButton);
+    if (QMenu* previous = m_examplePromptsPopupButton->menu())
+        previous->deleteLater();
+    m_examplePromptsPopupButton->setMenu(menu);
     std::size_t count = 0;
-    if (const auto& configuration = m_contentGenerationController->modelConfiguration()) {
+    if (configuration) {
         std::weak_ptr<HVBaseSheet> weak = weak_from_this();
         for (const auto& example : configuration->examplePrompts()) {
             if (!example || !example->prompt())

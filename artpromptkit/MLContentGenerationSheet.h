@@ -185,6 +185,8 @@ private:
     QPointer<QToolButton> m_examplePromptsPopupButton;
     QPointer<QPushButton> m_historyButton;
     QPointer<QTimer> m_queryingAvailableModelsFadeTimer;
+    std::weak_ptr<MNMLModelManagerModelConfiguration> m_examplePromptsConfiguration;
+    bool m_examplePromptsMenuIsBuilt = false;
     std::weak_ptr<BaseFloatingWidget> m_historyWidget;
     QPointer<QLineEdit> m_seedTextField;
     QPointer<QCheckBox> m_randomizeSeedEveryGenerateButton;

@@ -140,8 +140,12 @@ QSize MNMLTitleShowcaseView::sizeThatFits(QSize size) const
 
 void MNMLTitleShowcaseView::layoutLayers()
 {
-    m_layout = Geometry::layoutForBounds(platform::Size(width(), height()));
-    updateProgressFlyingDecorationsAnimationForChangedFrame();
+    const auto layout = Geometry::layoutForBounds(platform::Size(width(), height()));
+    const bool moved = layout.rectOfAllLetters != m_layout.rectOfAllLetters;
+    m_layout = layout;
+    // The dots are placed from the letters: only letters that moved start them again.
+    if (moved)
+        updateProgressFlyingDecorationsAnimationForChangedFrame();
     update();
 }
 

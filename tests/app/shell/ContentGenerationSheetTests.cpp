@@ -530,8 +530,9 @@ TEST_F(ContentGenerationSheet, TheHintFollowsThePromptAndTheHistoryPopoverRestor
     EXPECT_TRUE(hint->logoView()->isVisible());
     EXPECT_FALSE(sheet->previewDocumentCanvasView()->document());
     const auto& history = Controller::historyItems();
-    if (!history || history->empty())
+    if (!history || history->empty()) {
         EXPECT_FALSE(sheet->historyButton()->isEnabled()) << "no history yet";
+    }
     ASSERT_TRUE(sheet->sheet()->grab().save(QString::fromStdString(mondrel::test::picturePath("ai-sheet/sheet-ready-hint.png"))));
 
     // The guide line ends at the prompt field's height and follows it.
@@ -548,8 +549,9 @@ TEST_F(ContentGenerationSheet, TheHintFollowsThePromptAndTheHistoryPopoverRestor
     turnWheel(column, 30);
     pump(0.1);
     const int moved = fieldY() - top;
-    if (column->verticalScrollBar()->maximum() > 0)
+    if (column->verticalScrollBar()->maximum() > 0) {
         EXPECT_GT(moved, 0) << "the wheel scrolled the column back";
+    }
     EXPECT_NEAR(hintY(), fieldY(), 1) << "the guide line followed by " << moved;
     const int layoutsBefore = hint->layoutCount();
     hint->setYPositionOfPromptTextField(hint->yPositionOfPromptTextField());

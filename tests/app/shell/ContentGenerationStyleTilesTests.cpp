@@ -6,6 +6,7 @@
 #include "artpromptkit/MLContentGenerationSheetStyleSelectionLayout.h"
 #include "artpromptkit/MLContentGenerationSheetStyleSelectionView.h"
 #include "core/ml/catalogue/MNMLModelManagerModel.h"
+#include "support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QTest>
@@ -17,6 +18,13 @@
 #include <vector>
 
 namespace {
+
+// The widgets need the test application before the first of them is made.
+class QtApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override { mondreltest::ensureQtApplication(); }
+};
+[[maybe_unused]] testing::Environment* const qtApplication = testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 using View = MLContentGenerationSheetStyleSelectionView;
 using Layout = MLContentGenerationSheetStyleSelectionLayout;

@@ -10,6 +10,7 @@
 #include "core/model/MNPreferenceController.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/QtTestApplication.h"
 #include "support/TestOutput.h"
 
 #include <QApplication>
@@ -22,6 +23,13 @@
 #include <memory>
 
 namespace {
+
+// The widgets need the test application before the first of them is made.
+class QtApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override { mondreltest::ensureQtApplication(); }
+};
+[[maybe_unused]] testing::Environment* const qtApplication = testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 using Title = MNMLTitleShowcaseGeometry;
 using Button = MNMLGenerateButtonGeometry;
@@ -224,6 +232,8 @@ TEST(TitleShowcaseView, APictureOfTheTitleWhileItsDotsFly)
     setGeneralTint(2);
     MNMLTitleShowcaseView title;
     title.resize(825, 260);
+    // Not shown, so no resize event: lay it out for the picture.
+    title.layoutLayers();
     title.addProgressFlyingDecorationsAnimation();
     title.animateProgressFlyingDecorations();
     title.showFlightAtTime(1.1);
