@@ -202,9 +202,12 @@ TEST_F(ContentGenerationSheet, FromTheStartupWindowAPromptAndReturnEndInANewDocu
     // Return again while generating starts nothing more.
     QTest::keyClick(sheet->promptTextField(), Qt::Key_Return);
     {
-        MNPreferenceController::userDefaults().setBoolForKey(true, MondrelCorePreference_AnimateGUI);
+        auto& defaults = MNPreferenceController::userDefaults();
+        const bool animated = defaults.boolForKey(MondrelCorePreference_AnimateGUI);
+        defaults.setBoolForKey(true, MondrelCorePreference_AnimateGUI);
         sheet->progressContentTitleView()->animateProgressFlyingDecorations();
         sheet->progressContentTitleView()->showFlightAtTime(1.1);
+        defaults.setBoolForKey(animated, MondrelCorePreference_AnimateGUI);
         ASSERT_TRUE(sheet->sheet()->grab().save(QString::fromStdString(mondrel::test::picturePath("ai-sheet/sheet-generating.png"))));
     }
     ASSERT_TRUE(waitForState(*sheet, Controller::resultAvailable, 240));
@@ -480,6 +483,9 @@ TEST_F(ContentGenerationSheet, WithNoModelTheTilesOfferTheCatalogueAndCancelLeav
     EXPECT_FALSE(tiles->selectedItemView()) << "no model chosen";
     EXPECT_FALSE(sheet->modelStyleSelectionView()->selectedItemView());
     EXPECT_TRUE(sheet->noModelContentTitleView()->didAlreadyShownOrderInAnimationOnce());
+    // The label and tiles fade in after the title's order-in (at once without animations).
+    ASSERT_TRUE(pumpUntil([&] { return MLContentGenerationSheet::alphaOfWidget(tiles) == 1 &&
+                                       MLContentGenerationSheet::alphaOfWidget(sheet->noModelLabel()) == 1; }, 10));
     auto* tile = tiles->itemViews()[0];
     tile->repaint();
     EXPECT_TRUE(tile->drewDownloadBadge());
