@@ -253,6 +253,12 @@ void podiumOnPlane(SceneFile& f)
 void plane(SceneFile& f)
 {
     f.block("Ground", {60, 0.1, 60}, 0, -0.1, 0, mat("Ground", 0.4, 0.4, 0.42, 0.6));
+    // The bay the vehicle stands in, painted on the ground.
+    auto lines = f.group("BayLines");
+    const auto paint = mat("LinePaint", 0.92, 0.92, 0.88, 0.7);
+    for (double x : {-2.0, 2.0})
+        appendBox(*lines->geometry(), {0.12, 0.004, 14}, {x, 0.002, 0}, paint);
+    appendBox(*lines->geometry(), {4.12, 0.004, 0.12}, {0, 0.002, -7}, paint);
     f.anchor("Anker1", {0, 0, 0});
 }
 
@@ -363,7 +369,7 @@ platform::Result<std::vector<std::string>> writeScenes(const PackFolders& folder
         // ... and every node its lighting changes by name.
         if (description->makeLighting) {
             auto lighting = std::dynamic_pointer_cast<MNShowroomCatalogueLighting>(description->makeLighting());
-            const std::vector<std::string> names = lighting ? lighting->description().shadowlessNodes : std::vector<std::string>{};
+            const std::vector<std::string> names = lighting ? lighting->lightingDescription().shadowlessNodes : std::vector<std::string>{};
             if (lighting)
                 lighting->teardown();
             for (const auto& name : names)

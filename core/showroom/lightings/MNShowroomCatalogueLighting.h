@@ -15,24 +15,24 @@
 
 struct MNShowroomLightDescription {
     enum class Shadows { None, Default, Fine };
-    std::string name;
+    std::string name{};
     platform::scene3d::LightType type = platform::scene3d::LightType::Omni;
     double intensity = 1000;                   // lumens
-    std::optional<double> outerAngle;          // degrees; none keeps the layer's default
+    std::optional<double> outerAngle{};          // degrees; none keeps the layer's default
     Shadows shadows = Shadows::None;
-    std::optional<platform::scene3d::Vec3> position;
-    std::optional<platform::scene3d::Vec3> eulerAngles; // radians
+    std::optional<platform::scene3d::Vec3> position{};
+    std::optional<platform::scene3d::Vec3> eulerAngles{}; // radians
 };
 
 struct MNShowroomLightingDescription {
-    std::vector<MNShowroomLightDescription> lights;
-    std::string environmentMap;
+    std::vector<MNShowroomLightDescription> lights{};
+    std::string environmentMap{};
     double environmentIntensity = 1;
-    std::optional<platform::Color> backgroundColor;
-    std::optional<platform::Color> fogColor;
+    std::optional<platform::Color> backgroundColor{};
+    std::optional<platform::Color> fogColor{};
     double fogStart = 0, fogEnd = 0, fogExponent = 0;
     // While applied, these nodes cast no shadows; `restoresShadows` gives them back on removal.
-    std::vector<std::string> shadowlessNodes;
+    std::vector<std::string> shadowlessNodes{};
     bool restoresShadows = false;
     // The scene's background is black while applied and cleared on removal.
     bool blackBackgroundWhileApplied = false;
@@ -47,7 +47,7 @@ public:
     void applyLightingToShowroomScene(const std::shared_ptr<MNShowroomBaseScene>& scene) override;
     void removeLightingFromShowroomScene(const std::shared_ptr<MNShowroomBaseScene>& scene) override;
 
-    const MNShowroomLightingDescription& description() const { return m_description; }
+    const MNShowroomLightingDescription& lightingDescription() const { return m_description; }
 
 private:
     void setNamedNodesCastShadows(const std::shared_ptr<MNShowroomBaseScene>& scene, bool casts) const;

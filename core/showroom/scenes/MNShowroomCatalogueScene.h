@@ -18,13 +18,13 @@
 #include <vector>
 
 struct MNShowroomModelLocationDescription {
-    std::string identifier; // also the anchor node's name
-    std::string localizationKey;
+    std::string identifier{}; // also the anchor node's name
+    std::string localizationKey{};
     int sizes = 0;                          // size groups of the model table; 0: `models` lists them
-    std::set<std::string> models;
-    std::string defaultModel;
+    std::set<std::string> models{};
+    std::string defaultModel{};
     bool turns = false;                     // about the vertical axis, from -pi to pi
-    std::optional<double> initialTurn;      // radians
+    std::optional<double> initialTurn{};      // radians
 };
 
 struct MNShowroomPointOfViewDescription {
@@ -32,34 +32,34 @@ struct MNShowroomPointOfViewDescription {
         bool supported = true;
         bool on = false;
     };
-    std::string identifier;
+    std::string identifier{};
     // The model of this location, or else the fixed point, is what the camera orbits.
-    std::string modelLocation;
-    platform::scene3d::Vec3 center;
+    std::string modelLocation{};
+    platform::scene3d::Vec3 center{};
     double distance = 0;
-    std::optional<double> minimumDistance; // none: the model's own minimal distance
+    std::optional<double> minimumDistance{}; // none: the model's own minimal distance
     double maximumDistance = 0;
-    std::pair<double, double> rotation;                       // degrees: horizontal, vertical
-    std::optional<std::pair<double, double>> horizontalLimits; // none: turns all the way round
-    std::pair<double, double> verticalLimits;
+    std::pair<double, double> rotation{};                       // degrees: horizontal, vertical
+    std::optional<std::pair<double, double>> horizontalLimits{}; // none: turns all the way round
+    std::pair<double, double> verticalLimits{};
     double fieldOfView = 60;
     Effect depthOfField;
-    std::optional<double> fStop;
+    std::optional<double> fStop{};
     Effect bloom;
-    std::optional<double> bloomIntensity, bloomRadius, bloomThreshold;
+    std::optional<double> bloomIntensity{}, bloomRadius{}, bloomThreshold{};
     Effect vignette;
-    std::optional<double> vignettePower;
+    std::optional<double> vignettePower{};
     Effect ambientOcclusion;
     Effect reflections{false, false};
 };
 
 struct MNShowroomSceneDescription {
-    std::string identifier;
-    std::string nameLocalizationKey;
-    std::string sceneFile;
-    std::vector<MNShowroomModelLocationDescription> modelLocations;
-    std::vector<MNShowroomPointOfViewDescription> pointsOfView;
-    std::function<std::shared_ptr<MNShowroomSceneBaseLighting>()> makeLighting;
+    std::string identifier{};
+    std::string nameLocalizationKey{};
+    std::string sceneFile{};
+    std::vector<MNShowroomModelLocationDescription> modelLocations{};
+    std::vector<MNShowroomPointOfViewDescription> pointsOfView{};
+    std::function<std::shared_ptr<MNShowroomSceneBaseLighting>()> makeLighting{};
 };
 
 class MNShowroomCameraPointOfView;
@@ -75,7 +75,7 @@ public:
     void updateCameraPointOfViewsAnimated(bool animated) override;
     void setupLightings() override;
 
-    const MNShowroomSceneDescription& description() const { return m_description; }
+    const MNShowroomSceneDescription& sceneDescription() const { return m_description; }
     // Gives a new point of view the description's defaults, limits and effect switches.
     static void configurePointOfView(MNShowroomCameraPointOfView& pointOfView, const MNShowroomPointOfViewDescription& row);
 

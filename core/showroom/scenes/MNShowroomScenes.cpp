@@ -190,7 +190,7 @@ const MNShowroomSceneDescription artGallery{
     lighting<MNShowroomArtGalleryDefaultLighting>(),
 };
 
-const MNShowroomSceneDescription floor{
+const MNShowroomSceneDescription floorScene{
     "Floor", "_MNShowroom_Floor_Scene", "Floor.gltf",
     {
         {"Anker1", "_MNShowroom_Scene_Model_Location_Center", large, {}, "ShowroomSprinterModel", false, {}},
@@ -342,7 +342,7 @@ const std::vector<Entry>& entries()
         {"MNShowroomDiningRoom2Scene", &diningRoom2, maker<MNShowroomDiningRoom2Scene>()},
         {"MNShowroomGarageScene", &garage, maker<MNShowroomGarageScene>()},
         {"MNShowroomArtGalleryModel", &artGallery, maker<MNShowroomArtGalleryModel>()},
-        {"MNShowroomFloorScene", &floor, maker<MNShowroomFloorScene>()},
+        {"MNShowroomFloorScene", &floorScene, maker<MNShowroomFloorScene>()},
         {"MNShowroomPodiumOnPlaneScene", &podiumOnPlane, maker<MNShowroomPodiumOnPlaneScene>()},
         {"MNShowroomPlaneScene", &plane, maker<MNShowroomPlaneScene>()},
         {"MNShowroomStageScene", &stage, maker<MNShowroomStageScene>()},
@@ -369,7 +369,7 @@ MNShowroomDiningRoomScene::MNShowroomDiningRoomScene() : MNShowroomCatalogueScen
 MNShowroomDiningRoom2Scene::MNShowroomDiningRoom2Scene() : MNShowroomCatalogueScene(diningRoom2) {}
 MNShowroomGarageScene::MNShowroomGarageScene() : MNShowroomCatalogueScene(garage) {}
 MNShowroomArtGalleryModel::MNShowroomArtGalleryModel() : MNShowroomCatalogueScene(artGallery) {}
-MNShowroomFloorScene::MNShowroomFloorScene() : MNShowroomCatalogueScene(floor) {}
+MNShowroomFloorScene::MNShowroomFloorScene() : MNShowroomCatalogueScene(floorScene) {}
 MNShowroomPodiumOnPlaneScene::MNShowroomPodiumOnPlaneScene() : MNShowroomCatalogueScene(podiumOnPlane) {}
 MNShowroomPlaneScene::MNShowroomPlaneScene() : MNShowroomCatalogueScene(plane) {}
 MNShowroomStageScene::MNShowroomStageScene() : MNShowroomCatalogueScene(stage) {}

@@ -59,13 +59,26 @@ void setBoxWidth(const std::string& modelIdentifier, double width)
     widths()[modelIdentifier] = width;
 }
 
+namespace {
+
+showroompack::PackFolders packFolders()
+{
+    return {{}, MNShowroomController::showroomScenesURL(), MNShowroomController::showroomModelsURL(),
+            MNShowroomController::showroomTexturesURL(), MNShowroomController::showroomEnvironmentMapsURL()};
+}
+
+} // namespace
+
+SceneFilesRestorer::~SceneFilesRestorer()
+{
+    EXPECT_TRUE(showroompack::writeScenes(packFolders()).ok());
+}
+
 const std::vector<std::string>& installCataloguePack()
 {
     static const std::vector<std::string> written = [] {
         using platform::FileSystem;
-        showroompack::PackFolders folders{{}, MNShowroomController::showroomScenesURL(), MNShowroomController::showroomModelsURL(),
-                                          MNShowroomController::showroomTexturesURL(),
-                                          MNShowroomController::showroomEnvironmentMapsURL()};
+        const auto folders = packFolders();
         for (const auto& folder : {folders.scenes, folders.models, folders.textures, folders.environmentMaps})
             EXPECT_TRUE(FileSystem::createDirectories(folder));
         auto result = showroompack::writeScenes(folders);

@@ -17,6 +17,11 @@ namespace cataloguetest {
 // file names the pack's program wrote.
 const std::vector<std::string>& installCataloguePack();
 
+// Writes the scene files again, as a test that spoiled one leaves them for the next.
+struct SceneFilesRestorer {
+    ~SceneFilesRestorer();
+};
+
 // The width of the box every later model of that identifier gets (metres; 0.2 unless set).
 void setBoxWidth(const std::string& modelIdentifier, double width);
 

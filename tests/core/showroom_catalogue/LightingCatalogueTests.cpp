@@ -180,8 +180,9 @@ TEST_F(LightingCatalogue, NamedNodesLoseTheirShadowsWhileLitAndGetThemBackAsTheL
             EXPECT_FALSE(node(showroom, name)->castsShadow()) << name;
         }
         EXPECT_TRUE(node(showroom, "Floor") == nullptr || node(showroom, "Floor")->castsShadow()) << "other nodes keep theirs";
-        if (row.backgroundCleared)
+        if (row.backgroundCleared) {
             EXPECT_EQ(scene->scene()->background().color, platform::Color::black());
+        }
         scene->setCurrentSceneLighting(nullptr);
         for (const char* name : row.nodes)
             EXPECT_EQ(node(showroom, name)->castsShadow(), row.shadowsComeBack) << name;
@@ -197,6 +198,7 @@ TEST_F(LightingCatalogue, NamedNodesLoseTheirShadowsWhileLitAndGetThemBackAsTheL
 
 TEST_F(LightingCatalogue, ANamedNodeTheSceneFileLacksIsSkippedAndLogged)
 {
+    const SceneFilesRestorer restorer;
     const std::string path = platform::FileSystem::appendingPathComponent(MNShowroomController::showroomScenesURL(), "Garage.gltf");
     auto read = platform::scene3d::Gltf::readFile(path);
     ASSERT_TRUE(read.ok());

@@ -7,6 +7,7 @@
 
 #include "core/helpers/HelperLog.h"
 #include "core/showroom/MNShowroomModelLocation.h"
+#include "core/showroom/MNShowroomModelRegistry.h"
 #include "core/showroom/MNShowroomSceneBaseLighting.h"
 #include "core/showroom/MNShowroomSceneRegistry.h"
 #include "core/showroom/MNShowroomSupport.h"
@@ -150,8 +151,9 @@ TEST_F(SceneCatalogue, TheDiningRoomTurnsItsProductsAndEveryOtherPlaceStartsStra
                 EXPECT_DOUBLE_EQ(axis.minimum, -std::numbers::pi);
                 EXPECT_DOUBLE_EQ(axis.maximum, std::numbers::pi);
             }
-            if (expected != 0)
+            if (expected != 0) {
                 EXPECT_FLOAT_EQ(float(location->modelRootNode()->eulerAngles().y), float(expected));
+            }
         }
     }
     // Which places turn at all.
@@ -271,6 +273,7 @@ TEST_F(SceneCatalogue, ThePacksSceneFilesHoldEveryAnchorAndEveryNodeTheLightings
 
 TEST_F(SceneCatalogue, ASceneFileWithoutAnAnchorLeavesThatPlaceEmptyAndSaysSo)
 {
+    const SceneFilesRestorer restorer;
     // A living room whose file lacks the side table's anchor.
     const std::string path =
         platform::FileSystem::appendingPathComponent(MNShowroomController::showroomScenesURL(), "LivingRoom.gltf");
