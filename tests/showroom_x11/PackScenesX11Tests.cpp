@@ -4,7 +4,6 @@
 // and that the scene's products show.
 
 #include "tests/core/showroom/ShowroomTestSupport.h"
-#include "tests/core/showroom_catalogue/CatalogueTestSupport.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -52,7 +51,7 @@ TEST(PackScenesStill, EachSceneDrawsLitAtItsFirstPointOfViewWithItsProducts)
 {
     mondreltest::ensureQtApplicationOnXvfb(1.0);
     platform::QtRunLoopDriver::installOnMainRunLoop();
-    cataloguetest::installCataloguePack();
+    installTestShowroom();
     auto document = logoDocument({300, 300});
     auto view = std::make_shared<platform::scene3d::QtSceneView>();
     view->widget()->resize(1920, 1080);

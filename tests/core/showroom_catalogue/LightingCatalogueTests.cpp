@@ -24,7 +24,7 @@ namespace {
 
 class LightingCatalogue : public ::testing::Test {
 protected:
-    void SetUp() override { installCataloguePack(); }
+    void SetUp() override { installTestShowroom(); }
 };
 
 std::shared_ptr<MNShowroomSceneBaseLighting> lightingOf(Showroom& showroom, const std::string& scene)

@@ -64,7 +64,7 @@ const std::vector<FirstView>& firstViews()
 
 class SceneCatalogue : public ::testing::Test {
 protected:
-    void SetUp() override { installCataloguePack(); }
+    void SetUp() override { installTestShowroom(); }
 };
 
 std::shared_ptr<MNShowroomBaseScene> openScene(Showroom& showroom, const std::string& identifier)
@@ -238,7 +238,7 @@ TEST_F(SceneCatalogue, TheGallerysWallViewOrbitsItsFixedPoint)
 
 TEST_F(SceneCatalogue, ThePacksSceneFilesHoldEveryAnchorAndEveryNodeTheLightingsChange)
 {
-    const auto& written = installCataloguePack();
+    const auto& written = packSceneFiles();
     ASSERT_EQ(written.size(), 13u);
     const std::map<std::string, std::vector<std::string>> named = {
         {"LivingRoom", {"Curtains1", "Curtains2", "Curtains3"}},
