@@ -116,13 +116,13 @@ void appendRoom(const RoomParts& parts, double x0, double x1, double z0, double 
         appendBox(*parts.ceiling, {w, t, d}, {cx, height + t / 2, cz}, ceiling);
 }
 
-// A room of three named nodes ("Floor", "Walls", "Ceiling").
+// A room of two named nodes ("Floor", "Walls"), open above: the points of view look down into
+// it, and the sun comes in over the walls.
 void plainRoom(SceneFile& file, double x0, double x1, double z0, double z1, double height, const Material& floor,
-               const Material& walls, const Material& ceiling)
+               const Material& walls)
 {
-    appendRoom({file.group("Floor")->geometry().get(), file.group("Walls")->geometry().get(),
-                file.group("Ceiling")->geometry().get()},
-               x0, x1, z0, z1, height, floor, walls, ceiling);
+    appendRoom({file.group("Floor")->geometry().get(), file.group("Walls")->geometry().get(), nullptr}, x0, x1, z0, z1,
+               height, floor, walls, nullptr);
 }
 
 // A hall's ceiling ("CeilingNode") and its rows of light panels ("CeilingLightsNode").
@@ -145,8 +145,7 @@ Material mat(const std::string& name, double r, double g, double b, double rough
 
 void livingRoom(SceneFile& f)
 {
-    plainRoom(f, -6, 5, -5, 5, 2.8, mat("Parquet", 0.55, 0.38, 0.24), mat("Plaster", 0.86, 0.84, 0.8),
-              mat("Ceiling", 0.95, 0.95, 0.94));
+    plainRoom(f, -6, 5, -5, 5, 2.8, mat("Parquet", 0.55, 0.38, 0.24), mat("Plaster", 0.86, 0.84, 0.8));
     const auto wood = mat("Oak", 0.62, 0.45, 0.3, 0.5), steel = mat("Steel", 0.3, 0.3, 0.32, 0.3, 0.8);
     const auto fabric = mat("SofaFabric", 0.32, 0.4, 0.48, 0.9), curtain = mat("Linen", 0.9, 0.86, 0.76, 0.95);
     // The sofa faces the coffee table.
@@ -169,8 +168,7 @@ void livingRoom(SceneFile& f)
 
 void diningRoom(SceneFile& f)
 {
-    plainRoom(f, -5, 5, -4, 5, 2.8, mat("Tiles", 0.72, 0.7, 0.66, 0.4), mat("Plaster", 0.9, 0.86, 0.78),
-              mat("Ceiling", 0.95, 0.95, 0.94));
+    plainRoom(f, -5, 5, -4, 5, 2.8, mat("Tiles", 0.72, 0.7, 0.66, 0.4), mat("Plaster", 0.9, 0.86, 0.78));
     const auto wood = mat("Walnut", 0.42, 0.28, 0.18, 0.45), chairs = mat("Chairs", 0.2, 0.2, 0.22, 0.6);
     const Vec3 top = f.table("DiningTable", 0.31, 0.39, {1.9, 0.05, 1.0}, 0.76, wood, wood);
     f.anchor("TableAnker1", {top.x - 0.35, top.y, top.z + 0.2});
@@ -185,8 +183,7 @@ void diningRoom(SceneFile& f)
 
 void diningRoom2(SceneFile& f)
 {
-    plainRoom(f, -9, 4, -5, 5, 2.8, mat("Floorboards", 0.6, 0.48, 0.36), mat("Plaster", 0.82, 0.86, 0.84),
-              mat("Ceiling", 0.95, 0.95, 0.94));
+    plainRoom(f, -9, 4, -5, 5, 2.8, mat("Floorboards", 0.6, 0.48, 0.36), mat("Plaster", 0.82, 0.86, 0.84));
     const auto wood = mat("Ash", 0.74, 0.62, 0.48, 0.5), black = mat("Lamps", 0.08, 0.08, 0.08, 0.4, 0.6);
     f.anchor("TableAnker", f.table("Table", -1.42, 0.09, {1.0, 0.05, 1.6}, 0.76, wood, wood));
     // Three pendant lamps above the table, where the lighting's three spots hang.
@@ -218,8 +215,7 @@ void garage(SceneFile& f)
 
 void artGallery(SceneFile& f)
 {
-    plainRoom(f, -8, 8, -6.5, 5, 4.2, mat("GalleryFloor", 0.78, 0.76, 0.72, 0.3), mat("GalleryWall", 0.96, 0.96, 0.95, 0.9),
-              mat("Ceiling", 0.95, 0.95, 0.94));
+    plainRoom(f, -8, 8, -6.5, 5, 4.2, mat("GalleryFloor", 0.78, 0.76, 0.72, 0.3), mat("GalleryWall", 0.96, 0.96, 0.95, 0.9));
     const auto bench = mat("BenchWood", 0.5, 0.36, 0.24, 0.5);
     const double benches[3] = {-3, 0, 3};
     for (int i = 0; i < 3; ++i) {
@@ -264,7 +260,8 @@ void plane(SceneFile& f)
 
 void stage(SceneFile& f)
 {
-    f.block("Floor", {40, 0.1, 40}, 0, -0.1, 0, mat("HallFloor", 0.25, 0.25, 0.27, 0.6));
+    // The hall's floor lies a step below the stage's round top, on which the vehicle stands.
+    f.block("Floor", {40, 0.1, 40}, 0, -0.35, 0, mat("HallFloor", 0.25, 0.25, 0.27, 0.6));
     hallCeiling(f, 18, 8, mat("HallCeiling", 0.2, 0.2, 0.22), mat("Panels", 1, 1, 0.96, 0.2));
     f.cylinder("StageDisc", 5, 0.25, {0, -0.25, 0}, mat("StageTop", 0.1, 0.1, 0.12, 0.3));
     f.block("Backdrop", {14, 6, 0.2}, 0, 0, -7, mat("Backdrop", 0.15, 0.18, 0.3, 0.8));
