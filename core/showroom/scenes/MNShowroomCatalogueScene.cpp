@@ -36,11 +36,8 @@ void MNShowroomCatalogueScene::updateCameraPointOfViewsAnimated(bool animated)
             configurePointOfView(*pointOfView, row);
             cameraPointOfViews().push_back(pointOfView);
         }
-        if (!row.modelLocation.empty()) {
+        if (!row.modelLocation.empty())
             pointOfView->updatePropertiesForModelLocation(modelLocationWithIdentifier(row.modelLocation));
-            if (pointOfView == currentCameraPointOfView())
-                pointOfView->updateSceneKitCameraAnimated(animated);
-        }
     }
 }
 
@@ -57,13 +54,40 @@ void MNShowroomCatalogueScene::setupLightings()
 void MNShowroomCatalogueScene::configurePointOfView(MNShowroomCameraPointOfView& pointOfView,
                                                     const MNShowroomPointOfViewDescription& row)
 {
-    constexpr double degrees = std::numbers::pi / 180.0;
-    MNShowroomCameraPointOfView::Orbit orbit;
-    orbit.target = row.center;
-    orbit.azimuth = row.rotation.first * degrees;
-    orbit.elevation = row.rotation.second * degrees;
-    orbit.distance = row.distance;
-    orbit.fieldOfView = row.fieldOfView;
-    pointOfView.setDefaultOrbit(orbit);
-    pointOfView.setOrbit(orbit);
+    using View = MNShowroomCameraPointOfView;
+    // Limits first: the default setters set the live values, which are clamped to them.
+    if (row.modelLocation.empty())
+        pointOfView.setCenterLocationToRotateAround(row.center);
+    if (row.minimumDistance)
+        pointOfView.setMinCameraDistanceToCenter(*row.minimumDistance);
+    pointOfView.setMaxCameraDistanceToCenter(row.maximumDistance);
+    pointOfView.setMinCameraRotationAroundCenter(
+        {row.horizontalLimits ? row.horizontalLimits->first : View::kUnsetMinimumRotation, row.verticalLimits.first});
+    pointOfView.setMaxCameraRotationAroundCenter(
+        {row.horizontalLimits ? row.horizontalLimits->second : View::kUnsetMaximumRotation, row.verticalLimits.second});
+    pointOfView.setDefaultCameraDistanceToCenter(row.distance);
+    pointOfView.setDefaultCameraRotationAroundCenter({row.rotation.first, row.rotation.second});
+    pointOfView.setDefaultFieldOfView(row.fieldOfView);
+
+    pointOfView.setDofSupported(row.depthOfField.supported);
+    pointOfView.setDefaultDofEnabled(row.depthOfField.on);
+    if (row.fStop)
+        pointOfView.setDefaultFStop(*row.fStop);
+    pointOfView.setBloomSupported(row.bloom.supported);
+    pointOfView.setDefaultBloomEnabled(row.bloom.on);
+    if (row.bloomIntensity)
+        pointOfView.setDefaultBloomIntensity(*row.bloomIntensity);
+    if (row.bloomRadius)
+        pointOfView.setDefaultBloomBlurRadius(*row.bloomRadius);
+    if (row.bloomThreshold)
+        pointOfView.setDefaultBloomThreshold(*row.bloomThreshold);
+    pointOfView.setVignetteSupported(row.vignette.supported);
+    pointOfView.setDefaultVignetteEnabled(row.vignette.on);
+    if (row.vignettePower)
+        pointOfView.setDefaultVignettePower(*row.vignettePower);
+    pointOfView.setScreenSpaceAmbientOcclusionSupported(row.ambientOcclusion.supported);
+    pointOfView.setDefaultScreenSpaceAmbientOcclusionEnabled(row.ambientOcclusion.on);
+    // Reflections have no default: the starting value is the user's until they change it.
+    pointOfView.setScreenSpaceReflectionsSupported(row.reflections.supported);
+    pointOfView.setScreenSpaceReflectionsEnabled(row.reflections.on);
 }

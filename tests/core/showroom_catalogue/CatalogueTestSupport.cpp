@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 
 namespace cataloguetest {
 
@@ -19,9 +18,8 @@ SceneFilesRestorer::~SceneFilesRestorer()
 
 ViewState viewState(const MNShowroomCameraPointOfView& pointOfView)
 {
-    constexpr double degrees = 180.0 / std::numbers::pi;
-    const auto& orbit = pointOfView.orbit();
-    return {orbit.azimuth * degrees, orbit.elevation * degrees, orbit.distance, orbit.fieldOfView, orbit.target};
+    return {pointOfView.cameraRotationAroundCenter().x, pointOfView.cameraRotationAroundCenter().y,
+            pointOfView.cameraDistanceToCenter(), pointOfView.fieldOfView(), pointOfView.centerLocationToRotateAround()};
 }
 
 } // namespace cataloguetest

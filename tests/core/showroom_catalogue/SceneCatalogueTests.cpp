@@ -192,7 +192,7 @@ TEST_F(SceneCatalogue, TheSignsAndTheStandsLogoPlacesTakeOneProductEach)
     EXPECT_EQ(stand->modelLocationWithIdentifier("TableAnker")->supportedModelIdentifiers().count("ShowroomTShirtModel"), 0u);
 }
 
-TEST_F(SceneCatalogue, AfterASwapTheLinkedViewsOrbitTheNewProduct)
+TEST_F(SceneCatalogue, AfterASwapTheLinkedViewsOrbitTheNewProductAndKeepItsMinimalDistance)
 {
     setBoxWidth("ShowroomHoodieModel", 0.9);
     Showroom showroom;
@@ -210,6 +210,16 @@ TEST_F(SceneCatalogue, AfterASwapTheLinkedViewsOrbitTheNewProduct)
     EXPECT_NEAR(minimal, 0.45 * 1.1, 1e-6);
     const auto linked = scene->showroomCameraPointOfViewWithIdentifier("CoffeeTableCloseup");
     EXPECT_EQ(viewState(*linked).center, centre);
+    EXPECT_FLOAT_EQ(float(linked->minCameraDistanceToCenter()), minimal);
+    // It cannot come closer than the new product allows.
+    linked->setCameraDistanceToCenter(0.1);
+    EXPECT_FLOAT_EQ(float(viewState(*linked).distance), minimal);
+    // A product wider than the view's farthest distance stops at that distance.
+    setBoxWidth("ShowroomBackpackModel", 4);
+    location->setModelIdentifier(std::string("ShowroomBackpackModel"));
+    drainMainQueue();
+    EXPECT_FLOAT_EQ(float(linked->minCameraDistanceToCenter()), 1.03f) << "kept at single precision";
+    EXPECT_NEAR(viewState(*linked).distance, 1.03, 1e-6);
     // The fixed view stays where it was.
     EXPECT_EQ(viewState(*scene->showroomCameraPointOfViewWithIdentifier("FullRoom")).center,
               (platform::scene3d::Vec3{0, 1.1, 0}));
@@ -227,13 +237,74 @@ TEST_F(SceneCatalogue, TheGallerysWallViewOrbitsItsFixedPoint)
     EXPECT_NEAR(state.horizontal, 14, 1e-9);
     EXPECT_NEAR(state.vertical, -5, 1e-9);
     EXPECT_NEAR(state.distance, 10, 1e-9);
-    const auto* description = MNShowroomSceneDescriptionForIdentifier("ArtGallery");
-    const auto& row = description->pointsOfView.back();
-    ASSERT_TRUE(row.horizontalLimits);
-    EXPECT_EQ(*row.horizontalLimits, (std::pair<double, double>{-26, 26}));
-    EXPECT_EQ(row.verticalLimits, (std::pair<double, double>{-8, 20}));
-    EXPECT_EQ(row.minimumDistance, 4);
-    EXPECT_EQ(row.maximumDistance, 10);
+    // Turned and moved past its limits, it stops at them.
+    struct Case {
+        platform::Point asked;
+        double distance;
+        platform::Point shown;
+        double shownDistance;
+    };
+    for (const Case& c : {Case{{40, 30}, 2, {26, 20}, 4}, Case{{-40, -30}, 14, {-26, -8}, 10}, Case{{10, 5}, 6, {10, 5}, 6}}) {
+        wall->setCameraRotationAroundCenter(c.asked);
+        wall->setCameraDistanceToCenter(c.distance);
+        const ViewState moved = viewState(*wall);
+        EXPECT_NEAR(moved.horizontal, c.shown.x, 1e-9);
+        EXPECT_NEAR(moved.vertical, c.shown.y, 1e-9);
+        EXPECT_NEAR(moved.distance, c.shownDistance, 1e-9);
+        EXPECT_EQ(moved.center, (platform::scene3d::Vec3{-1, 2, -6}));
+    }
+    // The bench views turn all the way round.
+    auto bench = scene->showroomCameraPointOfViewWithIdentifier("Bench1");
+    scene->setCurrentCameraPointOfView(bench);
+    bench->setCameraRotationAroundCenter({-170, 10});
+    EXPECT_NEAR(viewState(*bench).horizontal, -170, 1e-9);
+}
+
+TEST_F(SceneCatalogue, EachPointOfViewOffersTheEffectsItsSceneGivesWithTheirStartingValues)
+{
+    struct Row {
+        const char* scene;
+        const char* pointOfView;
+        bool dof, bloom, vignette, ambientOcclusion, reflectionsOffered, reflections;
+        bool aoOffered;
+        double bloomIntensity, bloomThreshold, fStop, vignettePower;
+    };
+    // Engine defaults where the scene sets none: bloom intensity 1, threshold 0.2, f-stop 0.4,
+    // vignette power 0.5.
+    const std::vector<Row> rows = {
+        {"LivingRoom", "KitchenTableCloseup", true, true, true, false, false, false, true, 0.1, 0.2, 0.4, 0.5},
+        {"DiningRoom", "TableCloseupRight", true, false, true, false, false, false, false, 0.1, 0.2, 0.4, 0.5},
+        {"Garage", "LeftSide", false, true, false, false, true, true, true, 0.4, 1, 0.4, 0.5},
+        {"ArtGallery", "Bench2", true, true, false, false, false, false, false, 1, 0.4, 2.5, 0.5},
+        {"ArtGallery", "Wall", false, true, false, false, false, false, false, 2.2, 0.52, 0.4, 0.5},
+        {"Floor", "RightSide", false, true, true, false, true, true, false, 0.4, 0.3, 0.4, 0.5},
+        {"StudioWithPodium", "LeftSide", false, false, false, false, true, true, true, 0.9, 0.3, 0.4, 0.5},
+        {"StudioWithPodium", "RightSide", false, false, false, false, true, true, false, 0.9, 0.3, 0.4, 0.5},
+        {"Building", "Counter", false, false, true, true, false, false, true, 0.1, 0.47, 0.4, 0.5},
+        {"ExhibitionStand", "TableCloseup", false, false, true, false, false, false, true, 0.1, 0.47, 0.4, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.scene) + " " + row.pointOfView);
+        Showroom showroom;
+        auto scene = openScene(showroom, row.scene);
+        auto view = scene->showroomCameraPointOfViewWithIdentifier(row.pointOfView);
+        ASSERT_NE(view, nullptr);
+        scene->setCurrentCameraPointOfView(view);
+        EXPECT_TRUE(view->dofSupported());
+        EXPECT_TRUE(view->bloomSupported());
+        EXPECT_TRUE(view->vignetteSupported());
+        EXPECT_EQ(view->screenSpaceAmbientOcclusionSupported(), row.aoOffered);
+        EXPECT_EQ(view->screenSpaceReflectionsSupported(), row.reflectionsOffered);
+        EXPECT_EQ(view->dofEnabled(), row.dof);
+        EXPECT_EQ(view->bloomEnabled(), row.bloom);
+        EXPECT_EQ(view->vignetteEnabled(), row.vignette);
+        EXPECT_EQ(view->screenSpaceAmbientOcclusionEnabled(), row.ambientOcclusion);
+        EXPECT_EQ(view->screenSpaceReflectionsEnabled(), row.reflections);
+        EXPECT_DOUBLE_EQ(view->bloomIntensity(), row.bloomIntensity);
+        EXPECT_DOUBLE_EQ(view->bloomThreshold(), row.bloomThreshold);
+        EXPECT_DOUBLE_EQ(view->fStop(), row.fStop);
+        EXPECT_DOUBLE_EQ(view->vignettePower(), row.vignettePower);
+    }
 }
 
 TEST_F(SceneCatalogue, ThePacksSceneFilesHoldEveryAnchorAndEveryNodeTheLightingsChange)
