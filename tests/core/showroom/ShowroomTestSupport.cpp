@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 #include <set>
@@ -263,6 +264,23 @@ void writePack()
                                              MNShowroomController::showroomEnvironmentMapsURL()});
     ASSERT_TRUE(scenes.ok()) << scenes.error().description();
     writtenPackScenes() = scenes.value();
+
+    // The lightings' environment maps: an even sky, brighter above than below (flat Radiance
+    // pixels, red, green, blue and a shared exponent).
+    for (const auto& name : MNShowroomSceneBaseLighting::environmentMapFileNames()) {
+        constexpr int width = 32, height = 16;
+        std::string bytes = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(height) + " +X " + std::to_string(width) + "\n";
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char level = y < height / 2 ? 200 : 110;
+                bytes += std::string{char(level), char(level), char(level + 20), char(128)};
+            }
+        const std::string path = FileSystem::appendingPathComponent(MNShowroomController::showroomEnvironmentMapsURL(), name);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
 
     writeSolidPNG(FileSystem::appendingPathComponent(MNShowroomController::showroomTexturesURL(), "black_texture.png"), 0);
     writeSolidPNG(FileSystem::appendingPathComponent(MNShowroomController::showroomTexturesURL(), "white_texture.png"), 255);
