@@ -254,6 +254,11 @@ void installTestShowroom()
     (void)installed;
 }
 
+std::shared_ptr<MNShowroomSceneBaseLighting> makeTestLighting(const std::string& identifier)
+{
+    return MNShowroomSceneBaseLighting::make<TestLighting>(identifier);
+}
+
 std::shared_ptr<MNDocument> logoDocument(platform::Size size)
 {
     auto document = MNDocument::create();
