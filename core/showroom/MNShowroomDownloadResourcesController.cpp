@@ -30,8 +30,6 @@ namespace {
 using Controller = MNShowroomDownloadResourcesController;
 
 constexpr const char* kRequiredBasePathSuffix = "showroom/";
-// A digest file is one line; anything longer is not ours.
-constexpr std::uint64_t kMaximumDigestFileBytes = 4096;
 
 bool endsWith(const std::string& text, const std::string& suffix)
 {
@@ -46,26 +44,6 @@ Error showroomError(std::int64_t code, const char* titleKey, const char* message
 bool isURLError(const Error& error, URLErrorCode code)
 {
     return error.domain == platform::net::kURLErrorDomain && error.code == static_cast<std::int64_t>(code);
-}
-
-// The lower-case digest at the start of a ".sha256" file ("<64 hex digits>" optionally followed
-// by white space and the file's name, as sha256sum writes it); none for anything else.
-std::optional<std::string> digestFromFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.size() < 64)
-        return std::nullopt;
-    std::string digest;
-    for (std::size_t i = 0; i < 64; ++i) {
-        const char c = char(std::tolower(static_cast<unsigned char>(text[i])));
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-        digest.push_back(c);
-    }
-    if (text.size() > 64 && !std::isspace(static_cast<unsigned char>(text[64])))
-        return std::nullopt;
-    return digest;
 }
 
 struct ByteProgress {
@@ -106,6 +84,22 @@ Controller::~MNShowroomDownloadResourcesController()
     stopProgressTimer();
     if (m_resourcesDownloadDataTask)
         m_resourcesDownloadDataTask->cancel();
+}
+
+std::optional<std::string> Controller::digestFromDigestFileText(std::string_view text)
+{
+    if (text.size() < 64 || text.size() > kMaximumDigestFileBytes)
+        return std::nullopt;
+    std::string digest;
+    for (std::size_t i = 0; i < 64; ++i) {
+        const char c = char(std::tolower(static_cast<unsigned char>(text[i])));
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+        digest.push_back(c);
+    }
+    if (text.size() > 64 && !std::isspace(static_cast<unsigned char>(text[64])))
+        return std::nullopt;
+    return digest;
 }
 
 std::string Controller::shippedShowroomResourcesBaseURL()
@@ -270,7 +264,12 @@ void Controller::downloadResourcesWithProgressHandler(ProgressHandler progress, 
         request, {}, [weak, url, digestFile, progress, completion](const platform::net::DownloadResult& result) {
             onMain(weak, [result, url, digestFile, progress, completion](Controller& controller) {
                 controller.m_resourcesDownloadDataTask.reset();
-                const std::optional<std::string> digest = result.ok() ? digestFromFile(digestFile) : std::nullopt;
+                std::optional<std::string> digest;
+                if (result.ok()) {
+                    std::ifstream in(digestFile, std::ios::binary);
+                    digest = digestFromDigestFileText(
+                        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+                }
                 std::error_code ignored;
                 fs::remove(digestFile, ignored);
                 if (result.error && isURLError(*result.error, URLErrorCode::Cancelled)) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::net {
@@ -56,6 +57,8 @@ public:
     static constexpr const char* kRemoteBaseURLKey = "MNShowroom_ResourcesRemoteBaseURL";
     static constexpr std::uint64_t kMaximumUnpackedBytes = std::uint64_t(2) * 1000 * 1000 * 1000;
     static constexpr std::size_t kMaximumUnpackedEntries = 10000;
+    // A digest file is one line; anything longer is not ours.
+    static constexpr std::uint64_t kMaximumDigestFileBytes = 4096;
 
     using ProgressHandler = std::function<void(double progress, const std::string& message)>;
     using CompletionHandler = std::function<void(std::optional<platform::Error> error, bool failed, bool cancelled)>;
@@ -74,6 +77,9 @@ public:
     static std::string showroomResourcesZipFileName();
     // Empty when there is no usable base address.
     static std::string showroomResourcesRemoteURL();
+    // The lower-case digest of a ".sha256" file: 64 hexadecimal digits at its start, followed by
+    // nothing or white space (and the file's name, as sha256sum writes it); none for anything else.
+    static std::optional<std::string> digestFromDigestFileText(std::string_view text);
 
     MNShowroomResourcesStatus status() const { return m_status; }
     const std::optional<platform::Error>& lastError() const { return m_lastError; }

@@ -387,3 +387,29 @@ TEST_F(ShowroomDownload, TheDefaultAddressIsTheShippedPackAndDelegatesMayLeaveWh
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShowroomDownloadDigest, TheDigestFileTakesSha256sumLinesOnly)
+{
+    const std::string hex(64, 'A');
+    const std::string lower(64, 'a');
+    struct Case {
+        std::string text;
+        std::optional<std::string> digest;
+    };
+    const std::vector<Case> cases = {
+        {hex, lower},
+        {hex + "\n", lower},
+        {hex + "  ShowroomResources_1.zip\n", lower},
+        {hex.substr(0, 63), std::nullopt},
+        {hex + "0", std::nullopt},
+        {"g" + hex.substr(1), std::nullopt},
+        {"", std::nullopt},
+        {hex + std::string(5000, ' '), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MNShowroomDownloadResourcesController::digestFromDigestFileText(c.text), c.digest) << c.text.substr(0, 70);
+}
+
+} // namespace
