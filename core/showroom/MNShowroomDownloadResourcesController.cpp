@@ -365,8 +365,17 @@ void Controller::finishZipDownload(const std::string& file, std::optional<Error>
             completion(std::nullopt, true, false);
         return;
     }
+    const std::uint64_t generation = m_cancelGeneration;
     if (progress)
         progress(0.95, MNShowroomSupport::localized("_MNShowroom_UnpackingResourcesProgressMessage"));
+    if (generation != m_cancelGeneration) {
+        // Cancelled while hearing of the unpacking: nothing is unpacked.
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        if (completion)
+            completion(std::nullopt, false, true);
+        return;
+    }
     handleDownloadedResourcesAtZIPURL(file, [completion](std::optional<Error> unpackError) {
         if (!completion)
             return;
@@ -425,7 +434,9 @@ void Controller::handleDownloadedResourcesAtZIPURL(const std::string& zipPath, s
         auto unpacked = platform::zip::ZipUnpacker::unpack(target, fresh.string(), limits);
         fs::remove(target, ignored);
         std::optional<Error> result;
-        const fs::path pack = fresh / ("ShowroomResources_" + MNShowroomController::showroomResourcesVersionToUse());
+        std::string packName = "ShowroomResources_";
+        packName += MNShowroomController::showroomResourcesVersionToUse();
+        const fs::path pack = fresh / packName;
         if (!unpacked) {
             result = unpacked.error();
         } else {

@@ -3,6 +3,7 @@
 #include "core/showroom/models/MNShowroomModelCatalogue.h"
 #include "scripts/showroom_pack/ShowroomPackModelBuilder.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -53,8 +54,9 @@ void cap(ModelBuilder& b, const std::string& front, const std::string& rest, con
     }
     b.lathe(front, dome, {}, nullptr, -frontAngle, frontAngle);
     b.lathe(rest, dome, {}, nullptr, frontAngle, 2 * pi - frontAngle);
-    b.lathe(brim, {{radius * 0.2, 0.004}, {radius * 1.75, 0.004}, {radius * 1.75, 0.01}, {radius * 0.2, 0.01}},
-            {0, 0, -radius * 0.15}, nullptr, -0.95, 0.95);
+    // The bill: a flat crescent in front, from inside the dome's rim to well beyond it.
+    b.lathe(brim, {{radius * 0.9, 0.004}, {radius * 1.8, 0.004}, {radius * 1.8, 0.01}, {radius * 0.9, 0.01}},
+            {0, 0, -radius * 0.05}, nullptr, -0.85, 0.85);
     b.cylinder(rest, 0.008, 0.006, {0, height - 0.002, 0});
     b.logo("Front", front, {0, height * 0.5, radius * 0.86}, kFront, logoWidth);
 }

@@ -19,9 +19,10 @@ using platform::Error;
 platform::Result<void> writePackZip(const std::string& packRoot, const std::string& zipPath)
 {
     const fs::path root(packRoot);
+    // Folders get entries of their own, so an empty one (a pack without scenes yet) unpacks too.
     std::vector<fs::path> files;
     for (const auto& item : fs::recursive_directory_iterator(root))
-        if (item.is_regular_file())
+        if (item.is_regular_file() || item.is_directory())
             files.push_back(item.path());
     std::sort(files.begin(), files.end());
     zipFile zip = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
@@ -29,12 +30,16 @@ platform::Result<void> writePackZip(const std::string& packRoot, const std::stri
         return Error{"MondrelShowroomPack", 4, "cannot write " + zipPath, {}};
     bool ok = true;
     for (const auto& file : files) {
-        const std::string name = (root.filename() / fs::relative(file, root)).generic_string();
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bool folder = fs::is_directory(file);
+        const std::string name = (root.filename() / fs::relative(file, root)).generic_string() + (folder ? "/" : "");
+        std::string bytes;
+        if (!folder) {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         zip_fileinfo info{};
         info.tmz_date = {0, 0, 12, 1, 0, 2026};
-        info.external_fa = uLong(S_IFREG | 0644) << 16;
+        info.external_fa = uLong(folder ? (S_IFDIR | 0755) : (S_IFREG | 0644)) << 16;
         ok = ok && zipOpenNewFileInZip4(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0, -MAX_WBITS,
                                         DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20, 0) == ZIP_OK;
         ok = ok && zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size())) == ZIP_OK;

@@ -33,8 +33,9 @@ std::pair<int, int> logoPixels(const platform::Image& image)
         const std::uint8_t* row = image.data() + std::size_t(y) * image.bytesPerRow();
         for (int x = 0; x < image.width(); ++x) {
             const int b = row[4 * x], g = row[4 * x + 1], r = row[4 * x + 2];
-            red += r > 120 && r > 2 * g && r > 2 * b;
-            blue += b > 100 && b > 2 * r && b > g + 40;
+            // By hue, not brightness: a logo in the shade is still the logo.
+            red += r > 50 && r > 2 * g && r > 2 * b;
+            blue += b > 50 && b > 2 * r && b > g + 25;
         }
     }
     return {red, blue};

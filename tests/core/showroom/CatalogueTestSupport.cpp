@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <set>
 
 using namespace platform::scene3d;
@@ -48,15 +51,23 @@ public:
             p = getOrCreateShowroomCameraPointOfViewWithIdentifierAndShowroomScene("Front");
             cameraPointOfViews().push_back(p);
         }
-        // From the front right and above, near enough for the smallest product.
+        // From the front right and above, far enough that the product's bounding sphere fills
+        // the picture's height.
         MNShowroomCameraPointOfView::Orbit orbit;
         orbit.azimuth = 0.35;
         orbit.elevation = 0.5;
-        orbit.distance = 0.01;
         orbit.fieldOfView = 35;
+        orbit.distance = 1;
+        auto location = modelLocationWithIdentifier(kStageLocation);
+        const auto root = location ? location->modelRootNode() : nullptr;
+        if (root && !root->boundingBox().isEmpty()) {
+            const auto box = root->boundingBox();
+            orbit.target = (box.min + box.max) * 0.5;
+            const double radius = (box.max - box.min).length() / 2;
+            orbit.distance = radius / std::sin(orbit.fieldOfView * std::numbers::pi / 360.0) * 1.02;
+        }
         p->setDefaultOrbit(orbit);
         p->setOrbit(orbit);
-        p->updatePropertiesForModelLocation(modelLocationWithIdentifier(kStageLocation));
         if (p == currentCameraPointOfView())
             p->updateSceneKitCameraAnimated(animated);
     }
@@ -69,7 +80,7 @@ void writeStage()
     auto geometry = std::make_shared<SceneGeometry>();
     auto material = SceneMaterial::create("Floor");
     material->setDiffuseColor(platform::Color::rgb(0.55, 0.55, 0.55));
-    SceneMeshes::addBox(*geometry, {40, 0.02, 40}, material);
+    SceneMeshes::addBox(*geometry, {400, 0.02, 400}, material);
     floor->setGeometry(geometry);
     floor->setPosition({0, -0.01, 0});
     stage->addChildNode(floor);

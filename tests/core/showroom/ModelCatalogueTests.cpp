@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace showroomtest;
@@ -39,18 +40,22 @@ bool near(const std::optional<Color>& color, double r, double g, double b)
     return color && std::abs(color->red() - r) < 1e-3 && std::abs(color->green() - g) < 1e-3 && std::abs(color->blue() - b) < 1e-3;
 }
 
-// Whether some vertex of a node carrying the material has coordinates inside 0...1 in the channel.
+// Whether the material's logo area lies on its surfaces in the channel: the coordinates of its
+// vertices that are not the pack's "off the area" marks (v = -1) reach across the centre of 0...1.
 bool hasLogoCoordinates(const MNShowroomBaseModel& model, const std::string& prefixedName, int channel)
 {
-    bool found = false;
+    double lowU = 9, highU = -9, lowV = 9, highV = -9;
     model.rootNode()->enumerateDescendants([&](platform::scene3d::SceneNode& node) {
         if (!node.geometry() || !node.geometry()->materialNamed(prefixedName))
             return;
-        const auto& uv = channel == 0 ? node.geometry()->uv0 : node.geometry()->uv1;
-        for (const auto& c : uv)
-            found = found || (c[0] >= 0 && c[0] <= 1 && c[1] >= 0 && c[1] <= 1);
+        for (const auto& c : channel == 0 ? node.geometry()->uv0 : node.geometry()->uv1) {
+            if (c[1] == -1.f)
+                continue;
+            lowU = std::min(lowU, double(c[0])), highU = std::max(highU, double(c[0]));
+            lowV = std::min(lowV, double(c[1])), highV = std::max(highV, double(c[1]));
+        }
     });
-    return found;
+    return lowU <= 0.5 && highU >= 0.5 && lowV <= 0.5 && highV >= 0.5;
 }
 
 TEST_F(ModelCatalogue, EveryRowLoadsFromTheShippedPackWithItsMaterialsColoursAndLogoLocations)
@@ -252,7 +257,8 @@ TEST_F(ModelCatalogue, TheCarSavesEachDoorUnderItsOwnKeyAndTheSprinterSharesOneL
     ASSERT_TRUE(leftLogo && rightLogo);
     EXPECT_EQ(std::get<platform::Image>(*leftLogo).data(), std::get<platform::Image>(*rightLogo).data());
     door->setLogoScale(0.8);
-    const auto* sprinterLogos = sprinter->saveState()->at("modelLogoLocations").asDictionary();
+    const ValueDictionary sprinterState = *sprinter->saveState();
+    const auto* sprinterLogos = sprinterState.at("modelLogoLocations").asDictionary();
     ASSERT_TRUE(sprinterLogos);
     EXPECT_EQ(sprinterLogos->size(), 4u);
     EXPECT_EQ(sprinterLogos->count("Door"), 1u);

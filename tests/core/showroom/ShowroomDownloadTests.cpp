@@ -115,8 +115,8 @@ TEST_F(ShowroomDownload, GoesFromMissingThroughDownloadingToReadyWithProgressBel
     // Enough bytes, sent slowly, for the progress timer to report the transfer a few times.
     auto entries = packEntries();
     std::string noise;
-    for (int i = 0; i < 400000; ++i)
-        noise.push_back(char((i * 7919) % 251));
+    for (std::uint32_t i = 0; i < 400000; ++i)
+        noise.push_back(char((i * 7919u) % 251u));
     entries.emplace_back("ShowroomResources_1/Textures/noise.bin", noise);
     serve(testpackages::zipBytes(m_scratch, entries), 40);
     auto downloads = controller();
