@@ -236,8 +236,4 @@ void registerModelClasses()
     (void)registered;
 }
 
-// The scenes name their products by identifier from the start, so the classes are in the
-// registry as soon as the library is loaded.
-[[maybe_unused]] const bool registeredAtLoad = (registerModelClasses(), true);
-
 } // namespace MNShowroomModelCatalogue

@@ -48,8 +48,7 @@ namespace MNShowroomModelCatalogue {
 // Every row, in catalogue order.
 const std::vector<MNShowroomModelRow>& rows();
 const MNShowroomModelRow* rowWithIdentifier(const std::string& identifier);
-// Puts every model class into MNShowroomModelRegistry (once; later calls do nothing). It runs
-// when the library loads.
+// Puts every model class into MNShowroomModelRegistry (once; later calls do nothing).
 void registerModelClasses();
 
 } // namespace MNShowroomModelCatalogue
