@@ -3,6 +3,7 @@
 #include "core/doodle/MNDoodleControllerPath.h"
 #include "core/doodle/MNGeometryAnalysisSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 using platform::Point;
@@ -22,16 +23,34 @@ MNDoodleControllerPath::increaseResolutionWithAMinimumPointDistanceAroundPointFo
         if (!run)
             continue;
         const MNDoodleControllerPathRun::PointList& old = run->points();
+        // Most calls of a tool's stroke find nothing to split: the run is then left as it is
+        // rather than copied point by point (the tools call this on every step of a drag).
+        std::size_t first = 1;
+        for (; first < old.size(); ++first) {
+            const Point a = old[first - 1]->location();
+            const Point b = old[first]->location();
+            if (distance(a, b) > minimumPointDistance
+                && (!tool || tool->isLineFromPointToPointInsideShapeAtPoint(a, b, aroundPoint)))
+                break;
+        }
+        if (first >= old.size())
+            continue;
         MNDoodleControllerPathRun::PointList refined;
         refined.reserve(old.size());
-        for (std::size_t i = 0; i < old.size(); ++i) {
+        refined.insert(refined.end(), old.begin(), old.begin() + std::ptrdiff_t(first - 1));
+        for (std::size_t i = first - 1; i < old.size(); ++i) {
             if (i > 0) {
                 const Point a = old[i - 1]->location();
                 const Point b = old[i]->location();
                 const double length = distance(a, b);
                 if (length > minimumPointDistance
                     && (!tool || tool->isLineFromPointToPointInsideShapeAtPoint(a, b, aroundPoint))) {
-                    const std::int64_t count = segmentSplitCount(length, minimumPointDistance);
+                    // A run never grows past kMaximumPointsPerRunByRefinement: a huge run or a tiny
+                    // distance would otherwise exhaust memory.
+                    const std::int64_t room = std::int64_t(kMaximumPointsPerRunByRefinement)
+                        - std::int64_t(refined.size()) - std::int64_t(old.size() - i);
+                    const std::int64_t count =
+                        std::min(segmentSplitCount(length, minimumPointDistance), std::max<std::int64_t>(room, 0));
                     for (std::int64_t k = 1; k <= count; ++k) {
                         auto point = MNDoodleControllerPathRunPoint::create(
                             interpolate(a, b, static_cast<double>(k) / static_cast<double>(count + 1)));
