@@ -339,6 +339,11 @@ void setBoxWidth(const std::string& modelIdentifier, double width)
     boxWidths()[modelIdentifier] = width;
 }
 
+std::shared_ptr<MNShowroomSceneBaseLighting> makeTestLighting(const std::string& identifier)
+{
+    return MNShowroomSceneBaseLighting::make<TestLighting>(identifier);
+}
+
 std::shared_ptr<MNDocument> logoDocument(platform::Size size)
 {
     auto document = MNDocument::create();

@@ -9,6 +9,7 @@
 #include "core/showroom/MNShowroomBaseModel.h"
 #include "core/showroom/MNShowroomBaseScene.h"
 #include "core/showroom/MNShowroomController.h"
+#include "core/showroom/MNShowroomSceneBaseLighting.h"
 #include "core/showroom/MNShowroomUIController.h"
 
 #include "core/model/MNDocument.h"
@@ -36,6 +37,9 @@ const std::vector<std::string>& packSceneFiles();
 void setBoxWidth(const std::string& modelIdentifier, double width);
 // The cup's node tree as the pack holds it.
 std::shared_ptr<platform::scene3d::SceneNode> makeCupNodes();
+
+// A lighting of a sun with shadows and an ambient fill.
+std::shared_ptr<MNShowroomSceneBaseLighting> makeTestLighting(const std::string& identifier);
 
 // A document with one canvas of the size holding the logo (and a background object).
 std::shared_ptr<MNDocument> logoDocument(platform::Size size = {300, 300});
