@@ -8,15 +8,15 @@
 #include "core/canvas/qt/BaseSheet.h"
 #include "core/showroom/MNShowroomDownloadResourcesController.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 class ShowroomDownloadResourcesSheet : public BaseSheet, public MNShowroomDownloadResourcesControllerDelegateProtocol {
 public:

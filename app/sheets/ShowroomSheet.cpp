@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +93,18 @@ bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
     return bool(out);
+}
+
+void setShowroomStateUndoably(MNDocument& document, std::optional<platform::ValueDictionary> state,
+                              const std::weak_ptr<platform::UndoManager>& weakUndoManager)
+{
+    if (auto undoManager = weakUndoManager.lock()) {
+        undoManager->registerUndo(document, [old = document.showroomSaveState(), weakUndoManager](MNDocument& d) {
+            setShowroomStateUndoably(d, old, weakUndoManager);
+        });
+        undoManager->setActionName(text("_ShowroomSheet_Title", "Showroom").toStdString());
+    }
+    document.setShowroomSaveState(std::move(state));
 }
 
 } // namespace
@@ -512,19 +526,10 @@ void ShowroomSheet::closeSheet()
         m_showroomUIController->saveStateToDocument();
         const auto after = m_document->showroomSaveState();
         // A changed showroom is a change of the document: undoable, and asking to be saved.
-        if (before != after)
-            if (const auto& undoManager = m_document->undoManager()) {
-                std::function<void(MNDocument&, std::optional<platform::ValueDictionary>)> restore;
-                auto restoreState = std::make_shared<decltype(restore)>();
-                *restoreState = [undoManager, restoreState](MNDocument& document, std::optional<platform::ValueDictionary> state) {
-                    const auto current = document.showroomSaveState();
-                    undoManager->registerUndo(document, [restoreState, current](MNDocument& d) { (*restoreState)(d, current); });
-                    undoManager->setActionName(text("_ShowroomSheet_Title", "Showroom").toStdString());
-                    document.setShowroomSaveState(std::move(state));
-                };
-                undoManager->registerUndo(*m_document, [restoreState, before](MNDocument& d) { (*restoreState)(d, before); });
-                undoManager->setActionName(text("_ShowroomSheet_Title", "Showroom").toStdString());
-            }
+        if (before != after) {
+            m_document->setShowroomSaveState(before);
+            setShowroomStateUndoably(*m_document, after, m_document->undoManager());
+        }
     }
     close();
 }

@@ -6,12 +6,19 @@
 // bar that saves or shares a still and moves the sheet into a full-screen window and back.
 // Closing writes the showroom's state into the document (one undoable step when it changed).
 
+#include "app/inspector/PropertyEditorView.h"
 #include "app/inspector/PropertyEditorViewDelegateProtocol.h"
 #include "core/canvas/qt/BaseSheet.h"
 #include "core/showroom/MNShowroomUIController.h"
 
+#include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,12 +26,6 @@
 #include <vector>
 
 class MNDocument;
-class PropertyEditorView;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QScrollArea;
-class QSplitter;
 namespace platform::scene3d {
 class SceneRenderer;
 }

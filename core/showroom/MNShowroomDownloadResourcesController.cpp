@@ -7,6 +7,7 @@
 #include "platform/foundation/Identifiers.h"
 #include "platform/foundation/LocalizedFormat.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/DownloadTask.h"
 #include "platform/zip/ZipUnpacker.h"
 
@@ -193,11 +194,12 @@ void MNShowroomDownloadResourcesController::finishDownload(const std::string& fi
             return;
         }
         removeLocalShowroomResources();
-        const fs::path base(MNShowroomController::showroomResourcesLocalBaseURL());
-        fs::create_directories(base.parent_path(), ignored);
+        std::string base = MNShowroomController::showroomResourcesLocalBaseURL();
+        while (base.size() > 1 && base.back() == '/')
+            base.pop_back();
+        fs::create_directories(fs::path(base).parent_path(), ignored);
         // The unpacker writes beside and renames into place, so a refused archive leaves no pack.
-        const auto unpacked = platform::zip::ZipUnpacker::unpack(file, base.string().substr(0, base.string().size() - 1),
-                                                                 platform::zip::ZipLimits{kMaximumPackBytes, 20000, {}});
+        const auto unpacked = platform::zip::ZipUnpacker::unpack(file, base, platform::zip::ZipLimits{kMaximumPackBytes, 20000, {}});
         fs::remove(file, ignored);
         std::optional<Error> error;
         if (!unpacked.ok())

@@ -277,14 +277,16 @@ TEST_F(ShowroomInTheWindow, TheDownloadSheetHandsOverByTheStatusItsControllerRep
         controller->checkStatus();
         pump(0.1);
         EXPECT_EQ(calls.size(), c.called ? 1u : 0u);
-        if (c.called && !calls.empty())
+        if (c.called && !calls.empty()) {
             EXPECT_EQ(calls[0], std::make_pair(false, c.cancelled));
+        }
         EXPECT_EQ(sheet->isOpen(), !c.closes);
         EXPECT_EQ(controller->delegates().empty(), c.closes);
         EXPECT_EQ(sheet->askDownloadView()->isVisible(), c.askViewAfter);
         EXPECT_EQ(alerts().size(), c.alert ? 1u : 0u);
-        if (c.alert && !alerts().empty())
+        if (c.alert && !alerts().empty()) {
             EXPECT_EQ(alerts()[0].messageText, c.alert);
+        }
         // Progress shows as a percentage with its message.
         if (!c.closes) {
             controller->informDelegatesOnUpdatedProgressAndProgressMessage(0.45f, "Downloading 45 KB of 100 KB");
@@ -605,8 +607,9 @@ TEST_F(ShowroomInTheWindow, ADamagedOrCraftedShowroomStateStillOpensTheShowroomI
         ASSERT_TRUE(scene);
         if (auto current = scene->currentSceneLighting()) {
             for (const auto& path : {current->lightingEnvironmentFilePath(), current->sceneBackgroundImageFilePath()})
-                if (path)
+                if (path) {
                     EXPECT_EQ(path->rfind(MNShowroomController::showroomResourcesLocalURL(), 0), 0u) << *path;
+                }
         }
         // The still a person saves is the showroom's own picture.
         const std::string still = pathInFolder(std::string("still-") + std::to_string(&c - cases.data()) + ".png");
