@@ -175,10 +175,15 @@ void ShowroomDownloadResourcesSheet::showroomDownloadResourcesControllerChangedS
         updateContentView();
         break;
     case MNShowroomResourcesStatusFailed: {
-        const std::optional<platform::Error> error = controller.lastError();
+        // A failure without an error object of its own (a server's refusal) is still a failure:
+        // the continue block hears an error, so that nothing opens as if the pack had come.
+        const std::optional<platform::Error> error =
+            controller.lastError() ? controller.lastError()
+                                   : std::optional<platform::Error>(platform::Error{
+                                         MNShowroomDownloadResourcesController::kErrorDomain, 0, "Unknown Error", {}});
         AlertRequest request;
-        request.messageText = error && !error->localizedDescription.empty() ? error->localizedDescription : "Unknown Error";
-        request.informativeText = error ? error->recoverySuggestion : std::string();
+        request.messageText = error->localizedDescription.empty() ? "Unknown Error" : error->localizedDescription;
+        request.informativeText = error->recoverySuggestion;
         request.buttons = {SheetControls::coreText("_Common_OK", "OK").toStdString()};
         request.window = sheet();
         request.style = AlertRequest::Style::Warning;

@@ -69,6 +69,8 @@ protected:
     std::shared_ptr<MyDocument> documentWithLogo(bool withObject = true)
     {
         auto document = newDocument();
+        document->mainWindow()->show();
+        pump(0.05);
         if (withObject) {
             send(*document, "addRect:");
             fillWith(canvas(*document).objects().back(), platform::Color::rgb(0.9, 0.1, 0.1, 1));
@@ -80,14 +82,15 @@ protected:
     {
         MainWindow& window = *document.mainWindow();
         window.validateToolbar();
-        QAction* item = window.toolbarItemForItemIdentifier("Showroom");
-        return item ? window.mainToolbar()->widgetForAction(item) : nullptr;
+        for (QAction* item : window.mainToolbar()->actions())
+            if (item->objectName() == "Showroom")
+                return window.mainToolbar()->widgetForAction(item);
+        return nullptr;
     }
     static bool showroomItemIsOn(MyDocument& document)
     {
-        document.mainWindow()->validateToolbar();
-        QAction* item = document.mainWindow()->toolbarItemForItemIdentifier("Showroom");
-        return item && item->isEnabled();
+        QWidget* button = showroomButton(document);
+        return button && button->isEnabled();
     }
     static void clickShowroom(MyDocument& document)
     {
@@ -169,10 +172,10 @@ TEST_F(ShowroomInTheWindow, TheToolbarsShowroomOpensTheShowroomOrFirstTheDownloa
     const std::vector<Case> cases{
         {"an empty canvas", false, true, Then::Nothing, {}, false, ""},
         {"an object and the pack here", true, true, Then::Nothing, {}, true, ""},
-        {"no pack, downloaded", true, false, Then::Download, {200, packZip()}, true, ""},
+        {"no pack, downloaded", true, false, Then::Download, {200, packZip(), "application/zip", true, 30}, true, ""},
         {"no pack, cancelled when asked", true, false, Then::CancelWhenAsked, {}, false, ""},
-        {"no pack, the server refuses", true, false, Then::Download, {404, "gone", "text/plain"}, false, "Unknown Error"},
-        {"no pack, a broken archive", true, false, Then::Download, {200, "PK but not a zip"}, false, "*"},
+        {"no pack, the server refuses", true, false, Then::Download, {404, "gone", "text/plain", true, 30}, false, "Unknown Error"},
+        {"no pack, a broken archive", true, false, Then::Download, {200, "PK but not a zip", "application/zip", true, 30}, false, "*"},
         {"no pack, cancelled while downloading", true, false, Then::CancelWhileDownloading,
          {200, std::string(400000, 'x'), "application/zip", true, 300}, false, ""},
     };
@@ -278,7 +281,7 @@ TEST_F(ShowroomInTheWindow, TheDownloadSheetHandsOverByTheStatusItsControllerRep
         pump(0.1);
         EXPECT_EQ(calls.size(), c.called ? 1u : 0u);
         if (c.called && !calls.empty()) {
-            EXPECT_EQ(calls[0], std::make_pair(false, c.cancelled));
+            EXPECT_EQ(calls[0], std::make_pair(c.status == MNShowroomResourcesStatusFailed, c.cancelled));
         }
         EXPECT_EQ(sheet->isOpen(), !c.closes);
         EXPECT_EQ(controller->delegates().empty(), c.closes);
@@ -312,11 +315,13 @@ TEST_F(ShowroomInTheWindow, TheBusyIndicatorShowsWhileAScenePreparesOrAStillRend
     EXPECT_TRUE(pumpUntil([&] { return !sheet->progressIndicator()->isVisible(); }, 2));
     EXPECT_TRUE(sheet->showroomViewWidget()->isVisible());
     // A still shows it and hides it again.
-    std::vector<bool> seen;
+    int stills = 0;
     sheet->showroomUIController()->showroomController()->platformImageFromCurrentSceneWithCompletionHandler(
-        [&](platform::Image) { seen.push_back(sheet->progressIndicator()->isVisible()); });
+        [&](platform::Image image) { stills += image.isNull() ? 0 : 1; });
+    EXPECT_TRUE(sheet->progressIndicator()->isVisible());
+    EXPECT_FALSE(sheet->showroomViewWidget()->isVisible());
     pump(0.1);
-    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_EQ(stills, 1);
     EXPECT_FALSE(sheet->progressIndicator()->isVisible());
     EXPECT_TRUE(sheet->showroomViewWidget()->isVisible());
 }
