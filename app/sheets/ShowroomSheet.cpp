@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
@@ -157,8 +158,15 @@ QWidget* ShowroomSheet::createContentView()
     m_showroomViewContainerView = new QWidget(m_splitter);
     m_showroomViewContainerView->setObjectName("showroomViewContainerView");
     m_showroomViewContainerView->setMinimumWidth(400);
-    auto* viewLayout = new QVBoxLayout(m_showroomViewContainerView);
+    // The view and, over it in the same cell, the cover that stands for "the view is hidden": a
+    // 3-D view that is really hidden draws no frames, and the showroom waits for a frame before
+    // it takes the busy indicator away.
+    auto* viewLayout = new QGridLayout(m_showroomViewContainerView);
     viewLayout->setContentsMargins(0, 0, 0, 0);
+    m_showroomViewCover = new QWidget(m_showroomViewContainerView);
+    m_showroomViewCover->setObjectName("showroomViewCover");
+    m_showroomViewCover->setAutoFillBackground(true);
+    viewLayout->addWidget(m_showroomViewCover, 0, 0);
     m_propertiesEditorViewContainerView = new QWidget(m_splitter);
     m_propertiesEditorViewContainerView->setObjectName("propertiesEditorViewContainerView");
     m_propertiesEditorViewContainerView->setMinimumWidth(260);
@@ -228,9 +236,10 @@ void ShowroomSheet::sheetWillAppear()
     m_showroomUIController = MNShowroomUIController::initWithDocumentAndDelegate(m_document, this, m_renderer);
     if (m_showroomViewWidget) {
         m_showroomViewWidget->setObjectName("showroomView");
-        if (auto* layout = m_showroomViewContainerView->layout())
-            layout->addWidget(m_showroomViewWidget);
+        if (auto* layout = qobject_cast<QGridLayout*>(m_showroomViewContainerView->layout()))
+            layout->addWidget(m_showroomViewWidget, 0, 0);
         m_showroomViewWidget->lower();
+        m_showroomViewWidget->show();
     }
     updateShowroomViewHidden();
 
@@ -274,8 +283,11 @@ void ShowroomSheet::sheetDidAppear()
 
 void ShowroomSheet::updateShowroomViewHidden()
 {
-    if (m_showroomViewWidget)
-        m_showroomViewWidget->setVisible(!m_progressShown && m_renderer && m_renderer->scene() != nullptr);
+    const bool hidden = m_progressShown || !m_renderer || m_renderer->scene() == nullptr;
+    if (m_showroomViewCover) {
+        m_showroomViewCover->setVisible(hidden);
+        m_showroomViewCover->raise();
+    }
 }
 
 void ShowroomSheet::updatePropertyEditorView()

@@ -86,6 +86,8 @@ public:
     QWidget* showroomViewContainerView() const { return m_showroomViewContainerView; }
     QWidget* propertiesEditorViewContainerView() const { return m_propertiesEditorViewContainerView; }
     QWidget* showroomViewWidget() const { return m_showroomViewWidget; }
+    // Whether the view is covered (while a scene prepares or a still renders, or without scene).
+    bool isShowroomViewHidden() const { return m_showroomViewCover && m_showroomViewCover->isVisible(); }
     QScrollArea* propertyEditorScrollView() const { return m_propertyEditorScrollView; }
     PropertyEditorView* propertyEditorView() const { return m_propertyEditorView; }
     QPushButton* saveAsImageButton() const { return m_saveAsImageButton; }
@@ -129,6 +131,7 @@ private:
     QPointer<QWidget> m_showroomViewContainerView;
     QPointer<QWidget> m_propertiesEditorViewContainerView;
     QPointer<QWidget> m_showroomViewWidget;
+    QPointer<QWidget> m_showroomViewCover;
     QPointer<QScrollArea> m_propertyEditorScrollView;
     QPointer<PropertyEditorView> m_propertyEditorView;
     QPointer<QPushButton> m_saveAsImageButton;

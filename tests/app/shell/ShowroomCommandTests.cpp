@@ -309,21 +309,21 @@ TEST_F(ShowroomInTheWindow, TheBusyIndicatorShowsWhileAScenePreparesOrAStillRend
     auto* sheet = openSheet<ShowroomSheet>(*document);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->progressIndicator()->isVisible());
-    EXPECT_FALSE(sheet->showroomViewWidget()->isVisible());
+    EXPECT_TRUE(sheet->isShowroomViewHidden());
     EXPECT_EQ(sheet->progressIndicator()->maximum(), 0) << "busy, not a percentage";
     showroomIsUp(*sheet);
     EXPECT_TRUE(pumpUntil([&] { return !sheet->progressIndicator()->isVisible(); }, 2));
-    EXPECT_TRUE(sheet->showroomViewWidget()->isVisible());
+    EXPECT_FALSE(sheet->isShowroomViewHidden());
     // A still shows it and hides it again.
     int stills = 0;
     sheet->showroomUIController()->showroomController()->platformImageFromCurrentSceneWithCompletionHandler(
         [&](platform::Image image) { stills += image.isNull() ? 0 : 1; });
     EXPECT_TRUE(sheet->progressIndicator()->isVisible());
-    EXPECT_FALSE(sheet->showroomViewWidget()->isVisible());
+    EXPECT_TRUE(sheet->isShowroomViewHidden());
     pump(0.1);
     EXPECT_EQ(stills, 1);
     EXPECT_FALSE(sheet->progressIndicator()->isVisible());
-    EXPECT_TRUE(sheet->showroomViewWidget()->isVisible());
+    EXPECT_FALSE(sheet->isShowroomViewHidden());
 }
 
 TEST_F(ShowroomInTheWindow, TheSheetFillsTheWindowAndItsEditorsFillTheirColumnAndGrowWithIt)

@@ -79,9 +79,12 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheCupAndIn
     pump(0.2);
 
     window.validateToolbar();
-    QAction* item = window.toolbarItemForItemIdentifier("Showroom");
-    ASSERT_TRUE(item && item->isEnabled());
-    click(window.mainToolbar()->widgetForAction(item));
+    QWidget* showroomButton = nullptr;
+    for (QAction* item : window.mainToolbar()->actions())
+        if (item->objectName() == "Showroom")
+            showroomButton = window.mainToolbar()->widgetForAction(item);
+    ASSERT_TRUE(showroomButton && showroomButton->isEnabled());
+    click(showroomButton);
     auto* download = openSheet<ShowroomDownloadResourcesSheet>(*document);
     ASSERT_TRUE(download);
     pump(0.2);
@@ -99,7 +102,7 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheCupAndIn
         auto cup = scene->modelLocationWithIdentifier("CupAnchor");
         return cup && cup->model() && cup->modelRootNode() && cup->modelRootNode()->parent();
     }, 30));
-    EXPECT_TRUE(sheet->showroomViewWidget()->isVisible());
+    ASSERT_TRUE(pumpUntil([&] { return !sheet->isShowroomViewHidden(); }, 20)) << "the busy indicator goes once a frame is drawn";
     pump(2.0); // the pop and the camera's move
     picture(sheet->sheet(), "ShowroomSheet.png");
 
