@@ -10,7 +10,7 @@
 #include "platform/foundation/Identifiers.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/imageio/ImageEncoder.h"
-#include "platform/qt/scene3d/QtSceneView.h"
+#include "core/showroom/qt/MNShowroomViewWidget.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,12 +49,12 @@ ShowroomSheet::FolderOpener& folderOpener()
     return opener;
 }
 
-// The Qt Quick 3D view, kept alive by the renderer the showroom holds; its widget belongs to the
-// container.
-ShowroomSheet::SceneViewParts makeQtSceneView(QWidget* container)
+// The showroom's Qt Quick 3D view with its mouse handling; its widget belongs to the container,
+// the view object to the sheet.
+ShowroomSheet::SceneViewParts makeShowroomViewWidget(QWidget* container)
 {
-    auto view = std::make_shared<platform::scene3d::QtSceneView>(container);
-    return {view, view->widget()};
+    auto view = std::make_shared<MNShowroomViewWidget>(container);
+    return {view->renderer(), view->widget(), view};
 }
 
 // Runs a callback when the watched widget is resized or its window's state changes.
@@ -230,10 +230,14 @@ void ShowroomSheet::sheetWillAppear()
     m_progressShown = false;
 
     const SceneViewFactory& factory = sceneViewFactory();
-    SceneViewParts parts = factory ? factory(m_showroomViewContainerView) : makeQtSceneView(m_showroomViewContainerView);
+    SceneViewParts parts = factory ? factory(m_showroomViewContainerView) : makeShowroomViewWidget(m_showroomViewContainerView);
     m_renderer = parts.renderer;
     m_showroomViewWidget = parts.widget;
+    m_showroomViewHost = parts.host;
     m_showroomUIController = MNShowroomUIController::initWithDocumentAndDelegate(m_document, this, m_renderer);
+    // Drags and wheel turns on the view go to the showroom's camera.
+    if (auto* host = dynamic_cast<MNShowroomViewWidget*>(m_showroomViewHost.get()))
+        host->setShowroomView(m_showroomUIController->showroomView());
     if (m_showroomViewWidget) {
         m_showroomViewWidget->setObjectName("showroomView");
         if (auto* layout = qobject_cast<QGridLayout*>(m_showroomViewContainerView->layout()))
@@ -569,7 +573,10 @@ void ShowroomSheet::teardown()
     if (m_propertyEditorScrollView)
         m_propertyEditorScrollView->deleteLater();
     // The renderer lets go of its scene before its widget goes.
+    if (auto* host = dynamic_cast<MNShowroomViewWidget*>(m_showroomViewHost.get()))
+        host->setShowroomView(nullptr);
     m_renderer.reset();
+    m_showroomViewHost.reset();
     if (m_showroomViewWidget) {
         m_showroomViewWidget->hide();
         m_showroomViewWidget->deleteLater();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The showroom of a document: the 3-D view with the document's logo on the products on the left,
+// The showroom of a document: the 3-D view (drag to orbit, wheel to zoom) with the document's logo on the products on the left,
 // the showroom's editors (scene, point of view, lighting, products, colours, logo placement) in a
 // scroll area on the right, a busy indicator while scenes load or stills render, and a bottom
 // bar that saves or shares a still and moves the sheet into a full-screen window and back.
@@ -37,6 +37,8 @@ public:
     struct SceneViewParts {
         std::shared_ptr<platform::scene3d::SceneRenderer> renderer;
         QWidget* widget = nullptr;
+        // What else the view needs kept while the sheet is open (its event handling).
+        std::shared_ptr<QObject> host;
     };
     using SceneViewFactory = std::function<SceneViewParts(QWidget* container)>;
     static void setSceneViewFactoryForTesting(SceneViewFactory factory);
@@ -120,6 +122,7 @@ private:
     std::optional<std::string> m_savedURLForImageForSharing;
     std::shared_ptr<MNShowroomUIController> m_showroomUIController;
     std::shared_ptr<platform::scene3d::SceneRenderer> m_renderer;
+    std::shared_ptr<QObject> m_showroomViewHost;
     bool m_isCurrentlyExitingFullScreenFromToggle = false;
     bool m_isInFullScreenMode = false;
     bool m_progressShown = false;
