@@ -1,10 +1,14 @@
 #include "core/doodle/MNDoodleControllerBaseAlterIntersectionsShapeTool.h"
 
+#include "core/doodle/MNDoodleController.h"
+#include "core/doodle/MNDoodleControllerPath.h"
 #include "core/doodle/MNGeometryAnalysis.h"
 #include "core/doodle/MNGeometryAnalysisSupport.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
+#include "core/render/MNBaseDrawingContext.h"
 
 #include "platform/foundation/ClassBuilder.h"
 
@@ -174,4 +178,124 @@ void MNDoodleControllerBaseAlterIntersectionsShapeTool::moveRunPointsCloserToLin
             along += segment;
         }
     }
+}
+
+// --- The stroke ------------------------------------------------------------------------------
+
+namespace {
+
+void redisplay(const std::shared_ptr<MNDoodleController>& controller)
+{
+    if (controller)
+        if (const auto view = controller->canvasView())
+            view->needsRedisplay();
+}
+
+} // namespace
+
+bool MNDoodleControllerBaseAlterIntersectionsShapeTool::toolMouseDownAtPoint(Point point, std::uint64_t modifiers,
+                                                                             int clickCount, const Layer& layer,
+                                                                             MNDocumentCanvasViewServices* canvas,
+                                                                             const EventInformation& information)
+{
+    MNDoodleControllerBaseShapeTool::toolMouseDownAtPoint(point, modifiers, clickCount, layer, canvas, information);
+    const auto controller = doodleController();
+    if (controller)
+        controller->beginApplyingToolToStrokePathWithStartingMousePointRegisterUndoForStrokesPath(point, true);
+    redisplay(controller);
+    return true;
+}
+
+bool MNDoodleControllerBaseAlterIntersectionsShapeTool::toolMouseDraggedFromPointToPoint(
+    Point from, Point to, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasViewServices* canvas,
+    const EventInformation& information)
+{
+    MNDoodleControllerBaseShapeTool::toolMouseDraggedFromPointToPoint(from, to, modifiers, layer, canvas, information);
+    redisplay(doodleController());
+    return true;
+}
+
+bool MNDoodleControllerBaseAlterIntersectionsShapeTool::toolMouseUpAtPoint(Point point, std::uint64_t modifiers,
+                                                                           const Layer& layer,
+                                                                           MNDocumentCanvasViewServices* canvas,
+                                                                           const EventInformation& information)
+{
+    MNDoodleControllerBaseShapeTool::toolMouseUpAtPoint(point, modifiers, layer, canvas, information);
+    if (const auto controller = doodleController())
+        controller->endApplyingToolToStrokePathAndCleanup();
+    return true;
+}
+
+std::optional<MNDoodleControllerBaseAlterIntersectionsShapeTool::Stretch>
+MNDoodleControllerBaseAlterIntersectionsShapeTool::stretchOfSelectedLayerAtPoint(Point mousePoint) const
+{
+    const auto controller = doodleController();
+    const auto layer = controller ? controller->selectedLayer() : nullptr;
+    const auto path = layer ? layer->strokesPath() : nullptr;
+    if (!path || !mngeometry::isFinite(mousePoint) || MNDoodleController::isNoPosition(mousePoint))
+        return std::nullopt;
+    Point closest;
+    MNDoodleControllerPath::RunPointer run;
+    std::int64_t k = kMNGeometryNotFound;
+    double t = 0;
+    if (!path->findClosestPointInRunsToPointAndReturnPointAndReturnRunAndReturnIndexBeforeReturnPointAndReturnTraversedLengthBeforeFoundPointAndReturnTAfterFoundIndex(
+            mousePoint, &closest, &run, &k, nullptr, &t)
+        || !run || !(mngeometry::distance(mousePoint, closest) < size()))
+        return std::nullopt;
+    Stretch stretch;
+    if (!findIntersectionWithShapeAroundRunPointIndex(k, t, *run, mousePoint, &stretch.left, &stretch.right,
+                                                      &stretch.between))
+        return std::nullopt;
+    return stretch;
+}
+
+bool MNDoodleControllerBaseAlterIntersectionsShapeTool::toolPeriodicCallDuringMouseDownWithTimeDeltaBetweenNowAndLastCall(
+    double timeDelta)
+{
+    const auto controller = doodleController();
+    const auto layer = controller ? controller->selectedLayer() : nullptr;
+    const auto path = layer ? layer->strokesPath() : nullptr;
+    if (!path)
+        return true;
+    const Point mouse = controller->lastMouseMovedOrDraggedToPoint();
+    if (MNDoodleController::isNoPosition(mouse) || !mngeometry::isFinite(mouse))
+        return true;
+    path->increaseResolutionWithAMinimumPointDistanceAroundPointForToolLimitedToRuns(1, mouse, this, nullptr);
+    const auto stretch = stretchOfSelectedLayerAtPoint(mouse);
+    if (!stretch)
+        return true;
+    const auto target = targetPolylineForStretch(*stretch, mouse);
+    if (target.empty())
+        return true;
+    moveRunPointsCloserToLinesFormedFromCGPointValuesWithTimeDelta(stretch->between, target, rateForTimeDelta(timeDelta));
+    path->invalidatePathCache();
+    redisplay(controller);
+    return true;
+}
+
+void MNDoodleControllerBaseAlterIntersectionsShapeTool::strokeTargetPreview(MNBaseDrawingContext& context,
+                                                                           const std::vector<Point>& target,
+                                                                           const Stretch&, Point) const
+{
+    for (std::size_t i = 0; i + 1 < target.size(); ++i)
+        context.strokeLineFromPointToPointWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            target[i], target[i + 1], 1, platformHighlightColorForTools(), 1, 0);
+}
+
+void MNDoodleControllerBaseAlterIntersectionsShapeTool::drawInContextWithMousePointAndEventInformationAndMouseIsDown(
+    MNBaseDrawingContext& context, Point point, const EventInformation& information, bool mouseIsDown)
+{
+    MNDoodleControllerBaseShapeTool::drawInContextWithMousePointAndEventInformationAndMouseIsDown(context, point,
+                                                                                                 information, mouseIsDown);
+    const auto stretch = stretchOfSelectedLayerAtPoint(point);
+    if (!stretch)
+        return;
+    const auto target = targetPolylineForStretch(*stretch, point);
+    if (target.empty())
+        return;
+    strokeTargetPreview(context, target, *stretch, point);
+    const auto controller = doodleController();
+    const auto canvas = controller ? controller->canvasView() : nullptr;
+    highlightPointOnPathWithContextInCanvasViewWithSize(stretch->left, context, canvas.get(), 6);
+    highlightPointOnPathWithContextInCanvasViewWithSize(stretch->right, context, canvas.get(), 6);
 }

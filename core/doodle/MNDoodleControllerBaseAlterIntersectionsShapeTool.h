@@ -5,17 +5,53 @@
 // sides of the closest run position, which run points lie between, and pulling those points
 // towards a target polyline a little at every periodic call. Run indices are cyclic; every walk
 // ends after one turn of the run.
+//
+// The stroke is shared by the subclasses: the press opens one undoable stroke, every periodic
+// call refines the runs at the pointer and pulls the stretch there towards the subclass's
+// target (targetPolylineForStretch), the release closes the stroke; the pointer preview shows
+// the stretch's crossings and the target. Drags change nothing themselves.
 
 #include "core/doodle/MNDoodleControllerBaseShapeTool.h"
 #include "core/doodle/MNDoodleControllerPathRun.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class MNDoodleControllerBaseAlterIntersectionsShapeTool : public MNDoodleControllerBaseShapeTool {
 public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    // The stretch of a run at a pointer: the two crossings and the run points between.
+    struct Stretch {
+        platform::Point left, right;
+        MNDoodleControllerPathRun::PointList between;
+    };
+
+    // --- The stroke
+    bool toolMouseDownAtPoint(platform::Point point, std::uint64_t modifiers, int clickCount, const Layer& layer,
+                              MNDocumentCanvasViewServices* canvas, const EventInformation& information) override;
+    bool toolMouseDraggedFromPointToPoint(platform::Point from, platform::Point to, std::uint64_t modifiers,
+                                          const Layer& layer, MNDocumentCanvasViewServices* canvas,
+                                          const EventInformation& information) override;
+    bool toolMouseUpAtPoint(platform::Point point, std::uint64_t modifiers, const Layer& layer,
+                            MNDocumentCanvasViewServices* canvas, const EventInformation& information) override;
+    bool toolPeriodicCallDuringMouseDownWithTimeDeltaBetweenNowAndLastCall(double timeDelta) override;
+    void drawInContextWithMousePointAndEventInformationAndMouseIsDown(MNBaseDrawingContext& context, platform::Point point,
+                                                                     const EventInformation& information,
+                                                                     bool mouseIsDown) override;
+
+    // The stretch of the selected layer's runs at the pointer: none when no run passes within
+    // `size` of it or the shape does not cut a stretch out of the nearest run.
+    std::optional<Stretch> stretchOfSelectedLayerAtPoint(platform::Point mousePoint) const;
+    // What the stretch is pulled towards; an empty list leaves it.
+    virtual std::vector<platform::Point> targetPolylineForStretch(const Stretch&, platform::Point) const { return {}; }
+    // The share of the time delta a periodic call moves by.
+    virtual double rateForTimeDelta(double timeDelta) const { return timeDelta; }
+    // The target as the pointer preview draws it: lines between consecutive points.
+    virtual void strokeTargetPreview(MNBaseDrawingContext& context, const std::vector<platform::Point>& target,
+                                     const Stretch& stretch, platform::Point mousePoint) const;
 
     // Pen pressure never changes the shape of these tools.
     double alterPenSizeModifierForInputSizeModifier(double) const override { return 1; }

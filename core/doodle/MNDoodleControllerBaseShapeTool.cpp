@@ -336,6 +336,12 @@ std::shared_ptr<MNPathDescriptor> MNDoodleControllerBaseShapeTool::flattenedPath
     return m_cachedFlattenedShapePathDescriptorForIntersectionTests;
 }
 
+std::optional<platform::Path> MNDoodleControllerBaseShapeTool::hitTestOutlineAtPointZero() const
+{
+    const auto outline = flattenedPathDescriptorForIntersectionTestsAtPointZero();
+    return outline ? outline->createPathRefWithStrockedElementsAsPath() : std::nullopt;
+}
+
 bool MNDoodleControllerBaseShapeTool::isLineFromPointToPointInsideShapeAtPoint(Point a, Point b, Point c) const
 {
     double e = m_size;
@@ -344,14 +350,46 @@ bool MNDoodleControllerBaseShapeTool::isLineFromPointToPointInsideShapeAtPoint(P
     if ((a.x < c.x - e && b.x < c.x - e) || (a.x > c.x + e && b.x > c.x + e) || (a.y < c.y - e && b.y < c.y - e) ||
         (a.y > c.y + e && b.y > c.y + e))
         return false;
-    const auto outline = flattenedPathDescriptorForIntersectionTestsAtPointZero();
-    const auto path = outline ? outline->createPathRefWithStrockedElementsAsPath() : std::nullopt;
-    if (!path)
+    const auto path = hitTestOutlineAtPointZero();
+    return path && isLineFromPointToPointInsideShapeAtPointWithOutline(a, b, c, *path);
+}
+
+bool MNDoodleControllerBaseShapeTool::isLineFromPointToPointInsideShapeAtPointWithOutline(Point a, Point b, Point c,
+                                                                                         const platform::Path& path) const
+{
+    double e = m_size;
+    if (m_shape == kShapeRect && m_rotation != 0)
+        e *= 2;
+    if ((a.x < c.x - e && b.x < c.x - e) || (a.x > c.x + e && b.x > c.x + e) || (a.y < c.y - e && b.y < c.y - e) ||
+        (a.y > c.y + e && b.y > c.y + e))
         return false;
     const Point ra(a.x - c.x, a.y - c.y), rb(b.x - c.x, b.y - c.y);
-    if (path->containsPoint(ra, platform::FillRule::EvenOdd) || path->containsPoint(rb, platform::FillRule::EvenOdd))
+    if (path.containsPoint(ra, platform::FillRule::EvenOdd) || path.containsPoint(rb, platform::FillRule::EvenOdd))
         return true;
-    return !HVPathsHelper::findIntersectionPointsForLineFromPointToPointOnFlattenedCGPath(ra, rb, *path).empty();
+    return !HVPathsHelper::findIntersectionPointsForLineFromPointToPointOnFlattenedCGPath(ra, rb, path).empty();
+}
+
+bool MNDoodleControllerBaseShapeTool::isPointUnderBrushCenteredAtPoint(Point p, Point c) const
+{
+    double h = m_size;
+    if (m_shape == kShapeRect && m_rotation != 0)
+        h *= 2;
+    if (!(p.x >= c.x - h && p.x <= c.x + h && p.y >= c.y - h && p.y <= c.y + h))
+        return false;
+    const auto path = hitTestOutlineAtPointZero();
+    return path && isPointUnderBrushCenteredAtPointWithOutline(p, c, *path);
+}
+
+bool MNDoodleControllerBaseShapeTool::isPointUnderBrushCenteredAtPointWithOutline(Point p, Point c,
+                                                                                 const platform::Path& path) const
+{
+    // The cheap square first: most points of a run are far from the brush.
+    double h = m_size;
+    if (m_shape == kShapeRect && m_rotation != 0)
+        h *= 2;
+    if (!(p.x >= c.x - h && p.x <= c.x + h && p.y >= c.y - h && p.y <= c.y + h))
+        return false;
+    return path.containsPoint(Point(p.x - c.x, p.y - c.y), platform::FillRule::EvenOdd);
 }
 
 double MNDoodleControllerBaseShapeTool::shapeFalloffForPointInsideShapeWithCenterPoint(Point p, Point c) const

@@ -18,10 +18,12 @@
 #include "core/doodle/MNGeometryAnalysisState.h"
 
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Path.h"
 
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class MNPathDescriptor;
 
@@ -90,6 +92,17 @@ public:
     std::shared_ptr<MNPathDescriptor> flattenedPathDescriptorForIntersectionTestsAtPointZero() const;
     bool isLineFromPointToPointInsideShapeAtPoint(platform::Point from, platform::Point to,
                                                   platform::Point center) const override;
+    // The same with the outline of flattenedPathDescriptorForIntersectionTestsAtPointZero already
+    // taken out of its descriptor, for loops on many threads (the descriptor locks every read).
+    bool isLineFromPointToPointInsideShapeAtPointWithOutline(platform::Point from, platform::Point to,
+                                                             platform::Point center, const platform::Path& outline) const;
+    // Whether a point lies under the brush centred at `center`: inside the square of half-width
+    // size (twice that for a turned square tip), then inside the outline (even-odd rule).
+    bool isPointUnderBrushCenteredAtPoint(platform::Point point, platform::Point center) const;
+    bool isPointUnderBrushCenteredAtPointWithOutline(platform::Point point, platform::Point center,
+                                                     const platform::Path& outline) const;
+    // The outline of flattenedPathDescriptorForIntersectionTestsAtPointZero as a path, if any.
+    std::optional<platform::Path> hitTestOutlineAtPointZero() const;
     // 1 at the centre, falling linearly to 0 at the edge (no rotation, no aspect ratio).
     double shapeFalloffForPointInsideShapeWithCenterPoint(platform::Point point, platform::Point center) const;
 

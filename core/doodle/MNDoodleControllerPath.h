@@ -107,6 +107,8 @@ public:
     bool doesPathIntersectWithLineFromPointToPoint(platform::Point from, platform::Point to) const;
 
     // --- Resolution (MNDoodleControllerPath_Resolution.cpp); neither invalidates the caches.
+    // Refinement stops adding points to a run once it holds this many.
+    static constexpr std::size_t kMaximumPointsPerRunByRefinement = 1000000;
     // Splits every affected segment longer than the distance into equal parts (the whole part of
     // length / distance, in single precision, new points) and answers the new point objects. With
     // a tool, only segments that touch the tool's shape placed at `aroundPoint` are affected;

@@ -3,6 +3,7 @@
 #include "core/doodle/MNDoodleControllerPath.h"
 #include "core/doodle/MNGeometryAnalysisSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 using platform::Point;
@@ -31,7 +32,12 @@ MNDoodleControllerPath::increaseResolutionWithAMinimumPointDistanceAroundPointFo
                 const double length = distance(a, b);
                 if (length > minimumPointDistance
                     && (!tool || tool->isLineFromPointToPointInsideShapeAtPoint(a, b, aroundPoint))) {
-                    const std::int64_t count = segmentSplitCount(length, minimumPointDistance);
+                    // A run never grows past kMaximumPointsPerRunByRefinement: a huge run or a tiny
+                    // distance would otherwise exhaust memory.
+                    const std::int64_t room = std::int64_t(kMaximumPointsPerRunByRefinement)
+                        - std::int64_t(refined.size()) - std::int64_t(old.size() - i);
+                    const std::int64_t count =
+                        std::min(segmentSplitCount(length, minimumPointDistance), std::max<std::int64_t>(room, 0));
                     for (std::int64_t k = 1; k <= count; ++k) {
                         auto point = MNDoodleControllerPathRunPoint::create(
                             interpolate(a, b, static_cast<double>(k) / static_cast<double>(count + 1)));

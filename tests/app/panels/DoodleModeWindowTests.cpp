@@ -207,7 +207,16 @@ TEST_F(DoodleMode, ANewDoodleFromThePaletteShowsBothDoodlePanelsWithOneLayerAndN
         ids.push_back(button->tool()->identifier());
         EXPECT_EQ(button->isSelected(), button->tool()->identifier() == "Pen");
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"Pen", "Erase", "Smooth"}));
+    // Every registered tool, in the registry's order: the pen and the eraser first.
+    std::vector<std::string> registered;
+    for (const auto& id : MNDoodleControllerToolRegistry::toolOrder())
+        if (MNDoodleControllerToolRegistry::isRegistered(id))
+            registered.push_back(id);
+    EXPECT_EQ(ids, registered);
+    ASSERT_GE(ids.size(), 3u);
+    EXPECT_EQ(ids[0], "Pen");
+    EXPECT_EQ(ids[1], "Erase");
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "Smooth"), ids.end());
     EXPECT_TRUE(findTopBarItem(*toolsPanel, "DoneButton"));
     EXPECT_TRUE(findTopBarItem(*toolsPanel, "DiscardButton"));
 

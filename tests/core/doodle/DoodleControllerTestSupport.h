@@ -168,6 +168,26 @@ struct RegisteredTestTools {
     }
 };
 
+// Takes the given identifiers out of the registry for the life of the object; whatever was
+// registered under them comes back afterwards.
+struct UnregisteredTools {
+    std::vector<std::string> identifiers;
+    std::vector<MNDoodleControllerToolRegistry::Factory> before;
+    explicit UnregisteredTools(std::vector<std::string> ids) : identifiers(std::move(ids))
+    {
+        for (const auto& id : identifiers) {
+            before.push_back(MNDoodleControllerToolRegistry::registeredFactory(id));
+            MNDoodleControllerToolRegistry::unregisterTool(id);
+        }
+    }
+    ~UnregisteredTools()
+    {
+        for (std::size_t i = 0; i < identifiers.size(); ++i)
+            if (before[i])
+                MNDoodleControllerToolRegistry::registerTool(identifiers[i], before[i]);
+    }
+};
+
 inline std::shared_ptr<RecordingTool> recordingTool(const MNDoodleController& controller, std::string_view id)
 {
     return std::dynamic_pointer_cast<RecordingTool>(controller.toolWithIdentifier(id));

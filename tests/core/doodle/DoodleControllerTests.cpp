@@ -31,6 +31,8 @@ struct ChangeRecorder : MNDoodleControllerDelegate {
 };
 
 struct DoodleController : ::testing::Test {
+    // Only the test tools: the real others are out of the registry while a test runs.
+    UnregisteredTools others{{"Smear", "Pinch", "Push", "Force", "Gravity", "Move", "Edge", "RoundEdge", "Straight"}};
     RegisteredTestTools tools{{"Fill", "Smooth", "Erase", "Pen"}};
     std::shared_ptr<RecordingCanvas> canvas = std::make_shared<RecordingCanvas>();
     MNDoodleControllerPointer controller = MNDoodleController::initWithObjectsContainerAndDocumentCanvasView(nullptr, canvas);

@@ -139,6 +139,22 @@ TEST(DoodlePathQueries, RefiningSplitsLongSegmentsUnderTheTool)
     EXPECT_TRUE(two->increaseResolutionWithAMinimumPointDistanceAroundPointForToolLimitedToRuns(0, {0, 0}, nullptr, nullptr).empty());
 }
 
+TEST(DoodlePathQueries, RefiningStopsWhereARunWouldOutgrowAMillionPoints)
+{
+    // Twenty segments of a million units at distance 1 would ask for two million new points.
+    std::vector<Point> corners;
+    for (int i = 0; i <= 20; ++i)
+        corners.emplace_back(1e6 * i, i % 2);
+    auto path = pathWithRuns({corners});
+    path->increaseResolutionWithAMinimumPointDistanceAroundPointForToolLimitedToRuns(1, {0, 0}, nullptr, nullptr);
+    const auto& points = path->runs()[0]->points();
+    EXPECT_EQ(points.size(), MNDoodleControllerPath::kMaximumPointsPerRunByRefinement);
+    EXPECT_EQ(points.back()->location(), corners.back()) << "every original point stays";
+    // Refining again adds nothing.
+    EXPECT_TRUE(path->increaseResolutionWithAMinimumPointDistanceAroundPointForToolLimitedToRuns(1, {0, 0}, nullptr, nullptr)
+                    .empty());
+}
+
 TEST(DoodlePathQueries, ThinningKeepsPointsTheDistanceApart)
 {
     auto path = pathWithRuns({{{0, 0}, {0.01, 0}, {0.06, 0}, {0.08, 0}, {1, 0}, {1, 0.04}}});
