@@ -293,12 +293,10 @@ ValueDictionary MNShowroomController::saveState() const
 void MNShowroomController::restoreFromSaveState(const ValueDictionary& state)
 {
     const auto identifier = MNShowroomSupport::string(state, "sceneIdentifier");
-    const auto available = availableShowroomSceneIdentifiers();
-    // A scene this showroom does not have (a damaged document, or one from a newer pack) opens
-    // the first scene as if nothing had been kept.
-    if (!identifier || identifier->empty() || std::find(available.begin(), available.end(), *identifier) == available.end()) {
+    if (!identifier || identifier->empty()) {
+        const auto identifiers = availableShowroomSceneIdentifiers();
         setShowroomSceneIdentifierAndSetDefaultModelsForModelLocationsWithCompletionHandler(
-            available.empty() ? std::nullopt : std::optional<std::string>(available.front()), true, nullptr);
+            identifiers.empty() ? std::nullopt : std::optional<std::string>(identifiers.front()), true, nullptr);
         return;
     }
     // A state without the scene's part still gives every location its default model.
