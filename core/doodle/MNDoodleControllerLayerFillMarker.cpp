@@ -1,5 +1,7 @@
 #include "core/doodle/MNDoodleControllerLayerFillMarker.h"
 
+#include <atomic>
+
 #include "core/doodle/MNDoodleController.h"
 #include "core/doodle/MNDoodleControllerLayer.h"
 #include "core/doodle/MNDoodleControllerPathRun.h"
@@ -16,11 +18,19 @@ const platform::ClassInfo& MNDoodleControllerLayerFillMarker::classInfo()
                                                                   platform::Object::classInfo())
             .property("location", &MNDoodleControllerLayerFillMarker::location,
                       &MNDoodleControllerLayerFillMarker::setLocation)
+            .property("platformColor", &MNDoodleControllerLayerFillMarker::platformColor,
+                      &MNDoodleControllerLayerFillMarker::setPlatformColor)
             .registerClass();
     return info;
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNDoodleControllerLayerFillMarker)
+
+std::int64_t MNDoodleControllerLayerFillMarker::nextSerialNumber()
+{
+    static std::atomic<std::int64_t> next{1};
+    return next.fetch_add(1);
+}
 
 std::shared_ptr<MNDoodleControllerLayerFillMarker> MNDoodleControllerLayerFillMarker::create()
 {

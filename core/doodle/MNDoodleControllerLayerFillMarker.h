@@ -13,6 +13,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 
 class MNDoodleControllerLayer;
@@ -29,6 +30,9 @@ public:
     static std::shared_ptr<MNDoodleControllerLayerFillMarker> initWithLayer(const std::shared_ptr<MNDoodleControllerLayer>& layer);
 
     std::shared_ptr<MNDoodleControllerLayer> layer() const { return m_layer.lock(); }
+    // A number no other marker of this process has had: it names the marker's canvas handle
+    // ("FillMarker_<serial>"), where an address could be reused by a later marker.
+    std::int64_t serialNumber() const { return m_serialNumber; }
     platform::Point location() const { return m_location; }
     void setLocation(platform::Point location);
     bool isCurrentlyMoving() const { return m_isCurrentlyMoving; }
@@ -49,9 +53,12 @@ public:
     void teardown() override;
 
 private:
+    static std::int64_t nextSerialNumber();
+
     std::weak_ptr<MNDoodleControllerLayer> m_layer;
     bool m_isCurrentlyMoving = false;
     platform::Point m_location;
     platform::Color m_platformColor = platform::Color::rgb(1, 0, 0, 1);
     std::shared_ptr<MNDoodleControllerPathRun> m_currentlyAssociatedPathRun;
+    std::int64_t m_serialNumber = nextSerialNumber();
 };

@@ -9,7 +9,7 @@
 // group of filled paths in the canvas that undoes, redoes, saves and reopens; a doodle from a
 // selected rectangle and the Keep / Delete / Cancel question at Done.
 
-#include "tests/app/panels/ObjectToolsPanelTestSupport.h"
+#include "tests/app/panels/DoodleWindowTestSupport.h"
 #include "tests/core/doodle/DoodleBrushTestSupport.h"
 #include "tests/core/doodle/DoodleControllerTestSupport.h"
 #include "tests/core/doodle/DoodleTestSupport.h"
@@ -56,6 +56,7 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabletEvent>
 #include <QTest>
 #include <QToolButton>
@@ -68,88 +69,13 @@ using platform::Point;
 
 namespace {
 
-class DoodleMode : public ObjectToolsPanelTest {
+class DoodleMode : public doodlewindowtest::DoodleWindowTest {
 protected:
+    // Only test tools (those deriving tests put back the real pen and eraser).
+    doodletest::UnregisteredTools others{{"Smear", "Pinch", "Push", "Force", "Gravity", "Move", "Edge", "RoundEdge",
+                                          "Straight", "Fill"}};
     doodletest::RegisteredTestTools tools{{"Erase", "Pen", "Smooth"}};
 
-    void TearDown() override
-    {
-        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting({});
-        ObjectToolsPanelTest::TearDown();
-    }
-
-    static ToolsContentView* palette(MainWindow& window)
-    {
-        for (auto* panel : window.leftToolsContainerView()->allContentViews())
-            if (auto* tools = dynamic_cast<ToolsContentView*>(panel))
-                return tools;
-        return nullptr;
-    }
-    // Clicks the tools palette's Doodle pop-up and picks the entry with this selector.
-    void chooseFromDoodlePopUp(MainWindow& window, const std::string& selector)
-    {
-        bool found = false, enabled = false;
-        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting([&](QMenu& menu) {
-            for (QAction* action : menu.actions())
-                if (action->objectName().toStdString() == selector) {
-                    found = true;
-                    enabled = action->isEnabled();
-                    if (enabled)
-                        action->trigger();
-                }
-        });
-        auto* tools = palette(window);
-        ASSERT_TRUE(tools);
-        tools->validateItems();
-        auto* button = dynamic_cast<QWidget*>(tools->itemWithIdentifier("StartDoodle"));
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        pump(0.1);
-        ASSERT_TRUE(found);
-        ASSERT_TRUE(enabled);
-    }
-    static QAction* objectMenuItem(MainWindow& window, const std::string& selector)
-    {
-        for (QMenu* menu : window.menuBar()->findChildren<QMenu*>())
-            for (QAction* action : menu->actions())
-                if (action->objectName().toStdString() == selector)
-                    return action;
-        return nullptr;
-    }
-    template <class Panel> static Panel* panelOf(MainWindow& window)
-    {
-        for (ContainerView* container : {window.leftTopContainerView(), window.leftBottomContainerView(),
-                                         window.rightTopContainerView(), window.rightBottomContainerView()})
-            if (container)
-                if (auto* panel = dynamic_cast<Panel*>(container->currentRolloverContentView()))
-                    return panel;
-        return nullptr;
-    }
-    MNDoodleControllerPointer controller(MainWindow& window)
-    {
-        return std::dynamic_pointer_cast<MNDoodleController>(canvasView(window)->objectForSingleObjectToolMode());
-    }
-    // Edit > Undo and Redo: the window's menu item, validated as the menu does on showing and
-    // chosen when it is on.
-    bool menuCommand(const char* selector)
-    {
-        QAction* item = objectMenuItem(*document().mainWindow(), selector);
-        if (!item)
-            return false;
-        const auto valid = document().validateMenuAction(selector, *item);
-        item->setEnabled(valid.value_or(false));
-        if (!item->isEnabled())
-            return false;
-        item->trigger();
-        pump();
-        return true;
-    }
-    static void clickButton(QAbstractButton* button)
-    {
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        pump();
-    }
     static void clickRow(DoodleLayersObjectToolsModeContentView& panel, int row)
     {
         auto* cell = panel.cells().at(std::size_t(row));
@@ -178,7 +104,6 @@ protected:
         pump();
         return taken;
     }
-    void startNewDoodle(MainWindow& window) { chooseFromDoodlePopUp(window, "startNewDoodle:"); }
 };
 
 TEST_F(DoodleMode, ANewDoodleFromThePaletteShowsBothDoodlePanelsWithOneLayerAndNothingToUndo)
@@ -782,6 +707,8 @@ TEST_F(DoodleBrushInWindow, ATabletDragWithRisingPressureShowsARedPreviewThatWid
     ASSERT_TRUE(doodle);
     auto brushTool = std::dynamic_pointer_cast<doodletest::TestBrushTool>(doodle->currentTool());
     ASSERT_TRUE(brushTool);
+    // The finished brushes the test tool keeps hold the tool in turn: they go when the test ends.
+    const auto releaseFinished = qScopeGuard([&] { brushTool->finished.clear(); });
     QWidget* canvas = window.documentCanvasView()->canvasWidget();
     const QPointF start = QPointF(canvas->rect().center()) - QPointF(200, 0);
     send(canvas, QEvent::TabletPress, QEvent::MouseButtonPress, start, 0.02, 0, 0, Qt::LeftButton, Qt::LeftButton);
@@ -859,25 +786,6 @@ protected:
         doodletest::forgetBrushDefaults("Pen");
         doodletest::forgetBrushDefaults("Erase");
         DoodleMode::TearDown();
-    }
-    static void mouseDrag(QWidget* canvas, const std::vector<QPointF>& points)
-    {
-        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-            QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
-            QApplication::sendEvent(canvas, &event);
-        };
-        send(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            send(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
-        pump();
-    }
-    static QPushButton* buttonTitled(MainWindow& window, const QString& title)
-    {
-        for (auto* button : window.findChildren<QPushButton*>())
-            if (button->text() == title && button->isVisible())
-                return button;
-        return nullptr;
     }
 };
 
