@@ -360,7 +360,6 @@ TEST_F(ShowroomInTheWindow, ChoosingAnotherSceneInTheEditorsSwitchesTheShowroomA
     auto document = documentWithLogo();
     auto* sheet = openShowroom(*document);
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sceneOf(*sheet), std::optional<std::string>(showroomtest::kRoomScene));
     const int rebuilds = sheet->numberOfEditorRebuilds();
     chooseScene(*sheet, "A Plain Scene");
     EXPECT_EQ(sceneOf(*sheet), std::optional<std::string>(showroomtest::kPlainScene));

@@ -95,6 +95,17 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheCupAndIn
 
     ASSERT_TRUE(pumpUntil([&] { return openSheet<ShowroomSheet>(*document) != nullptr; }, 60));
     auto* sheet = openSheet<ShowroomSheet>(*document);
+    ASSERT_TRUE(pumpUntil([&] { return sheet->showroomUIController()->showroomController()->showroomScene() != nullptr; }, 30));
+    const auto chooseScene = [&](const char* name) {
+        QComboBox* popUp = popUpOffering(sheet->propertyEditorView(), name);
+        ASSERT_TRUE(popUp) << name;
+        ASSERT_TRUE(sheettest::chooseFromPopUp(popUp, name));
+        ASSERT_TRUE(pumpUntil([&] {
+            auto id = sheet->showroomUIController()->showroomController()->showroomSceneIdentifier();
+            return id && MNShowroomController::localizedShowroomSceneNameForShowroomSceneWithItentifier(*id) == std::string(name);
+        }, 30));
+    };
+    chooseScene("Test Room");
     ASSERT_TRUE(pumpUntil([&] {
         auto scene = sheet->showroomUIController()->showroomController()->showroomScene();
         if (!scene)
@@ -107,15 +118,8 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheCupAndIn
     picture(sheet->sheet(), "ShowroomSheet.png");
 
     // Another scene and back, through the editors.
-    for (const char* name : {"A Plain Scene", "Test Room"}) {
-        QComboBox* popUp = popUpOffering(sheet->propertyEditorView(), name);
-        ASSERT_TRUE(popUp) << name;
-        ASSERT_TRUE(sheettest::chooseFromPopUp(popUp, name));
-        ASSERT_TRUE(pumpUntil([&] {
-            auto id = sheet->showroomUIController()->showroomController()->showroomSceneIdentifier();
-            return id && MNShowroomController::localizedShowroomSceneNameForShowroomSceneWithItentifier(*id) == std::string(name);
-        }, 30));
-    }
+    for (const char* name : {"Living Room", "Test Room"})
+        chooseScene(name);
     ASSERT_TRUE(pumpUntil([&] {
         auto scene = sheet->showroomUIController()->showroomController()->showroomScene();
         auto cup = scene ? scene->modelLocationWithIdentifier("CupAnchor") : nullptr;
