@@ -245,7 +245,9 @@ std::optional<std::string> QNAds::campaignEndpoint()
 
 bool QNAds::isFirstLaunchSufficientlyInThePastToDisplayAds() const
 {
-    const double* first = platform::UserDefaults::standard().objectForKey(kFirstLaunchKey).asDate();
+    // The stored value is held here: a date read from the temporary would point into freed stack.
+    const platform::Value stored = platform::UserDefaults::standard().objectForKey(kFirstLaunchKey);
+    const double* first = stored.asDate();
     if (!first)
         return false;
     return now().timeIntervalSinceDate(platform::Date(*first)) > kWaitingPeriod;

@@ -39,4 +39,12 @@ void Scene::setFog(const SceneFog& fog)
     changed();
 }
 
+void Scene::setWantsScreenSpaceReflection(bool wants)
+{
+    if (m_wantsReflection == wants)
+        return;
+    m_wantsReflection = wants;
+    changed();
+}
+
 } // namespace platform::scene3d

@@ -48,6 +48,10 @@ public:
     const SceneFog& fog() const { return m_fog; }
     void setFog(const SceneFog& fog);
 
+    // Kept for the scenes that ask for it; nothing draws reflections yet.
+    bool wantsScreenSpaceReflection() const { return m_wantsReflection; }
+    void setWantsScreenSpaceReflection(bool wants);
+
     std::uint64_t revision() const { return m_revision; }
     // How many times each setter changed the scene (so callers can see that a repeated value
     // touched nothing).
@@ -61,6 +65,7 @@ private:
     std::string m_probeFile;
     double m_probeIntensity = 1.0;
     SceneFog m_fog;
+    bool m_wantsReflection = false;
     std::uint64_t m_revision = 0;
     int m_changeCount = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/scene3d/SceneConventions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -52,6 +53,39 @@ std::string texcoordName(MaterialPropertyType type)
 std::string rendererTexcoordName(int mappingChannel)
 {
     return mappingChannel == 1 ? "UV1" : "UV0";
+}
+
+RendererAmbientOcclusion rendererAmbientOcclusion(double intensity, double radius, double bias, double depthThreshold,
+                                                  double)
+{
+    // The renderer's occlusion distance counts in its own units (centimetres here): the radius
+    // reads as those units, which keeps the occlusion in the creases between objects.
+    RendererAmbientOcclusion ao;
+    // Full strength greys whole floors seen at a slant; half keeps the occlusion in corners.
+    ao.strength = std::clamp(intensity * 50.0, 0.0, 100.0);
+    ao.distance = std::clamp(radius, 0.0, 1000.0);
+    ao.softness = std::clamp(depthThreshold * 100.0, 0.0, 50.0);
+    ao.bias = std::clamp(bias, 0.0, 10.0);
+    return ao;
+}
+
+RendererVignette rendererVignette(double power, double intensity)
+{
+    // The power says how far in the darkening reaches, the intensity how dark the corners get.
+    RendererVignette v;
+    v.inner = std::clamp(1.0 - power, 0.0, 1.0) * 0.6;
+    v.intensity = std::clamp(intensity, 0.0, 1.0);
+    return v;
+}
+
+double rendererCircleOfConfusionFactor(double fieldOfViewDegrees, double focusDistance, double fStop)
+{
+    constexpr double sensorHeight = 0.024;
+    const double halfAngle = std::clamp(fieldOfViewDegrees, 1.0, 170.0) * M_PI / 360.0;
+    const double focalLength = sensorHeight / 2 / std::tan(halfAngle);
+    const double focus = std::max(focusDistance, focalLength * 1.01);
+    const double n = std::max(fStop, 0.01);
+    return focalLength * focalLength / (n * (focus - focalLength)) / sensorHeight;
 }
 
 } // namespace platform::scene3d::conventions

@@ -35,6 +35,25 @@ std::string texcoordName(MaterialPropertyType type);
 // The renderer's name of a mapping channel: "UV0" or "UV1".
 std::string rendererTexcoordName(int mappingChannel);
 
+// --- Post effects (struct SceneCameraEffects) in the renderer's terms.
+// Ambient occlusion: strength 0-100, distance and softness in renderer units, bias.
+struct RendererAmbientOcclusion {
+    double strength = 0, distance = 0, softness = 0, bias = 0;
+};
+RendererAmbientOcclusion rendererAmbientOcclusion(double intensity, double radius, double bias, double depthThreshold,
+                                                  double normalThreshold);
+// The vignette: darkening starts at `inner` (0 the centre, 1 a corner) and reaches
+// `intensity` at the corners.
+struct RendererVignette {
+    double inner = 1, intensity = 0;
+};
+RendererVignette rendererVignette(double power, double intensity);
+// Depth of field: the circle of confusion, as a fraction of the picture's height, is
+// factor x |depth - focus| / depth (a 24 mm high sensor behind a lens of the field of view).
+double rendererCircleOfConfusionFactor(double fieldOfViewDegrees, double focusDistance, double fStop);
+// The largest circle of confusion drawn, as a fraction of the picture's height.
+inline constexpr double kRendererMaximumBlurFraction = 0.02;
+
 } // namespace conventions
 
 } // namespace platform::scene3d

@@ -59,10 +59,34 @@ struct SceneLight {
     friend bool operator==(const SceneLight&, const SceneLight&) = default;
 };
 
+// The camera's post effects. An effect whose strength is 0 (bloom and ambient-occlusion
+// intensity, vignetting power) is off; depth of field has its own switch.
+struct SceneCameraEffects {
+    bool wantsHDR = false;
+    bool wantsExposureAdaptation = true;
+    bool wantsDepthOfField = false;
+    double focusDistance = 2.5; // scene units from the camera
+    double fStop = 5.6;
+    int apertureBladeCount = 6;
+    int focalBlurSampleCount = 25;
+    double bloomThreshold = 1.0;
+    double bloomIntensity = 0;
+    double bloomBlurRadius = 4; // points
+    double vignettingPower = 0;
+    double vignettingIntensity = 1;
+    double screenSpaceAmbientOcclusionIntensity = 0;
+    double screenSpaceAmbientOcclusionRadius = 5;
+    double screenSpaceAmbientOcclusionBias = 0.03;
+    double screenSpaceAmbientOcclusionDepthThreshold = 0.2;
+    double screenSpaceAmbientOcclusionNormalThreshold = 0.3;
+    friend bool operator==(const SceneCameraEffects&, const SceneCameraEffects&) = default;
+};
+
 struct SceneCamera {
     double fieldOfView = 60; // vertical, degrees
     double zNear = 1.0;
     double zFar = 100.0;
+    SceneCameraEffects effects;
     friend bool operator==(const SceneCamera&, const SceneCamera&) = default;
 };
 

@@ -11,6 +11,14 @@
 // with the canvas background) against the compositor's plain export of that canvas at that
 // scale. Both pictures must agree.
 //
+// Post effects: the same still with every post effect of the camera on (depth of field, bloom,
+// vignette, ambient occlusion) against none. Both stills must have the same size; their mean
+// difference is reported (the effects change the picture by design).
+//
+// Orbit: 100 drag steps through the showroom's view (press, drags, release; camera updates
+// only, on the headless renderer) against setting the same 100 camera transforms on the node
+// directly. Both must leave the camera at the same place.
+//
 // Main thread; the compositor's own worker use is the same on both sides. Wall and process CPU.
 
 #include "bench/support/PictureAgreement.h"
@@ -25,7 +33,9 @@
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/render/MNImageDescriptor.h"
+#include "core/showroom/MNShowroomCameraPointOfView.h"
 #include "core/showroom/MNShowroomModelLocation.h"
+#include "core/showroom/MNShowroomView.h"
 #include "core/showroom/MNShowroomModelLogoLocation.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/qt/QtRunLoopDriver.h"
@@ -183,6 +193,145 @@ void BM_ShowroomStillGrabbingTheViewDirectly(benchmark::State& state)
     checkStillsAgree(state, f);
 }
 
+// --- Post effects
+
+void setEveryPostEffect(StillFixture& f, bool on)
+{
+    auto p = f.ui->showroomController()->showroomScene()->currentCameraPointOfView();
+    p->setDofEnabled(on);
+    p->setBloomEnabled(on);
+    p->setVignetteEnabled(on);
+    p->setScreenSpaceAmbientOcclusionEnabled(on);
+}
+
+void checkEffectStillsComparable(benchmark::State& state, StillFixture& f)
+{
+    setEveryPostEffect(f, true);
+    f.nextTurnShown();
+    const platform::Image with = f.stillThroughController().convertedToBGRA();
+    setEveryPostEffect(f, false);
+    f.nextTurnShown();
+    const platform::Image without = f.stillThroughController().convertedToBGRA();
+    if (with.isNull() || with.width() != without.width() || with.height() != without.height()) {
+        state.SkipWithError("the stills differ in size");
+        return;
+    }
+    state.counters["meanDifference"] = bench::meanDifference(with.data(), with.bytesPerRow(), without.data(),
+                                                             without.bytesPerRow(), std::size_t(with.width()),
+                                                             std::size_t(with.height()));
+}
+
+void BM_ShowroomStillWithEveryPostEffect(benchmark::State& state)
+{
+    auto& f = StillFixture::shared();
+    setEveryPostEffect(f, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.nextTurnShown();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(f.stillThroughController());
+    }
+    state.SetLabel("1920x1080, three models, depth of field + bloom + vignette + AO, Mesa llvmpipe");
+    checkEffectStillsComparable(state, f);
+}
+
+void BM_ShowroomStillWithoutPostEffects(benchmark::State& state)
+{
+    auto& f = StillFixture::shared();
+    setEveryPostEffect(f, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.nextTurnShown();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(f.stillThroughController());
+    }
+    state.SetLabel("1920x1080, three models, no post effects, Mesa llvmpipe");
+    checkEffectStillsComparable(state, f);
+}
+
+// --- Orbit
+
+struct OrbitFixture {
+    Showroom showroom;
+    std::shared_ptr<MNShowroomCameraPointOfView> pointOfView;
+    std::shared_ptr<MNShowroomView> view;
+    std::shared_ptr<platform::scene3d::SceneNode> camera;
+    OrbitFixture()
+    {
+        showroom.open(kRoomScene);
+        auto scene = showroom.controller->showroomScene();
+        pointOfView = scene->currentCameraPointOfView();
+        view = showroom.controller->showroomView();
+        camera = scene->cameraNode();
+    }
+    void start()
+    {
+        pointOfView->setCameraRotationAroundCenter({0, 0});
+        pointOfView->setCameraDistanceToCenter(2);
+    }
+    // A drag step of (3, 1) points.
+    static platform::Point step(int i) { return {100.0 + 3.0 * i, 100.0 + 1.0 * i}; }
+    void dragThroughTheView()
+    {
+        view->mouseDown(step(0));
+        for (int i = 1; i <= 100; ++i)
+            view->mouseDragged(step(i));
+        view->mouseUp(step(100));
+    }
+    void setTransformsDirectly()
+    {
+        const auto centre = pointOfView->centerLocationToRotateAround();
+        const double distance = pointOfView->cameraDistanceToCenter();
+        platform::Point rotation{0, 0};
+        for (int i = 1; i <= 100; ++i) {
+            rotation = {rotation.x - 3 * 0.5, rotation.y - 1 * 0.25};
+            platform::scene3d::SceneTransaction::begin();
+            platform::scene3d::SceneTransaction::setAnimationDuration(0);
+            camera->setPosition(MNShowroomCameraPointOfView::cameraPosition(centre, distance, rotation));
+            camera->setEulerAngles(MNShowroomCameraPointOfView::cameraEulerAngles(rotation));
+            platform::scene3d::SceneTransaction::commit();
+        }
+    }
+};
+
+void checkOrbitsAgree(benchmark::State& state, OrbitFixture& f)
+{
+    f.start();
+    f.dragThroughTheView();
+    const auto viaView = f.camera->position();
+    f.start();
+    f.setTransformsDirectly();
+    const auto direct = f.camera->position();
+    if ((viaView - direct).length() > 1e-9)
+        state.SkipWithError("the orbits end at different places");
+}
+
+void BM_ShowroomOrbit100DragSteps(benchmark::State& state)
+{
+    OrbitFixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.start();
+        state.ResumeTiming();
+        f.dragThroughTheView();
+    }
+    state.SetLabel("100 drag steps, camera updates only");
+    checkOrbitsAgree(state, f);
+}
+
+void BM_ShowroomOrbit100TransformsDirectly(benchmark::State& state)
+{
+    OrbitFixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.start();
+        state.ResumeTiming();
+        f.setTransformsDirectly();
+    }
+    state.SetLabel("100 camera transforms set on the node");
+    checkOrbitsAgree(state, f);
+}
+
 // --- Logo
 
 std::shared_ptr<MNDocument> busyCanvas()
@@ -267,5 +416,9 @@ void BM_CompositorPlainExportOf500Objects(benchmark::State& state)
 
 BENCHMARK(BM_ShowroomStillThroughController)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ShowroomStillGrabbingTheViewDirectly)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ShowroomStillWithEveryPostEffect)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ShowroomStillWithoutPostEffects)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ShowroomOrbit100DragSteps)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ShowroomOrbit100TransformsDirectly)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ShowroomLogoOf500Objects)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CompositorPlainExportOf500Objects)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

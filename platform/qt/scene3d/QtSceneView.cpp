@@ -1,5 +1,7 @@
 #include "platform/qt/scene3d/QtSceneView.h"
 
+#include "platform/qt/scene3d/QtSceneEffects.h"
+
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/scene3d/SceneChange.h"
 #include "platform/scene3d/SceneConventions.h"
@@ -192,6 +194,7 @@ struct QtSceneView::Private {
     bool animating = false;
     QTimer timer;
     QTemporaryDir shaderFolder;
+    std::unique_ptr<QtSceneEffects> effects;
 
     QObject* make(const std::string& type, QObject* parent3d, const std::string& body = {})
     {
@@ -524,8 +527,11 @@ struct QtSceneView::Private {
 
     void syncCamera(double now)
     {
-        if (!pointOfView)
+        if (!pointOfView) {
+            if (effects)
+                effects->apply(SceneCameraEffects{}, 60, kRendererUnitsPerMeter);
             return;
+        }
         // The camera sits in the view's own coordinates: the point of view's world transform.
         Vec3 position;
         Quaternion rotation;
@@ -544,6 +550,8 @@ struct QtSceneView::Private {
         camera->setProperty("fieldOfView", settings.fieldOfView);
         camera->setProperty("clipNear", std::max(0.01, settings.zNear * kRendererUnitsPerMeter));
         camera->setProperty("clipFar", std::max(settings.zFar, settings.zNear + 1) * kRendererUnitsPerMeter);
+        if (effects)
+            effects->apply(settings.effects, settings.fieldOfView, kRendererUnitsPerMeter);
     }
 
     void synchronize()
@@ -612,6 +620,7 @@ QtSceneView::QtSceneView(QWidget* parent) : d(std::make_unique<Private>())
     d->sceneRoot = made->findChild<QObject*>("sceneRoot");
     d->camera = made->findChild<QObject*>("camera");
     d->backdrop = made->findChild<QObject*>("backdrop");
+    d->effects = std::make_unique<QtSceneEffects>(d->widget->engine(), d->environment, d->shaderFolder.path());
     d->sceneRoot->setProperty("scale", QVector3D(float(kRendererUnitsPerMeter), float(kRendererUnitsPerMeter),
                                                   float(kRendererUnitsPerMeter)));
     QObject::connect(d->widget->quickWindow(), &QQuickWindow::afterFrameEnd, d->widget, [this] {
@@ -626,6 +635,7 @@ QtSceneView::QtSceneView(QWidget* parent) : d(std::make_unique<Private>())
 QtSceneView::~QtSceneView()
 {
     d->timer.stop();
+    d->effects.reset();
     d->components.clear();
     if (d->guard && !d->widget->parent())
         delete d->widget;
@@ -731,6 +741,20 @@ void QtSceneView::setFrameRenderedHandler(std::function<void()> handler)
 void QtSceneView::synchronize()
 {
     d->synchronize();
+}
+
+std::vector<std::string> QtSceneView::activePostEffects() const
+{
+    std::vector<std::string> names;
+    if (d->effects)
+        for (const QString& name : d->effects->activeEffectNames())
+            names.push_back(name.toStdString());
+    return names;
+}
+
+double QtSceneView::ambientOcclusionStrength() const
+{
+    return d->environment ? d->environment->property("aoStrength").toDouble() : 0.0;
 }
 
 } // namespace platform::scene3d

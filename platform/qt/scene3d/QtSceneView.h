@@ -9,6 +9,8 @@
 #include "platform/scene3d/SceneRenderer.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -39,6 +41,10 @@ public:
 
     // Brings the view in step with the graph now (it also does so on its own before frames).
     void synchronize();
+    // The camera's post effects now drawn, in order ("depthOfField", "bloom", "vignette"), and
+    // the ambient occlusion's strength (0 is off).
+    std::vector<std::string> activePostEffects() const;
+    double ambientOcclusionStrength() const;
 
 private:
     struct Private;

@@ -241,11 +241,12 @@ TEST_F(ColorSuggestionsWindow, TheMenuItemOpensTheSheetAndACanvasOfGroupsOnlyGet
     Sheet* sheet = sheettest::openSheetOver<Sheet>(window);
     ASSERT_TRUE(sheet) << "Canvas > Color Suggestions… opens the sheet";
     EXPECT_EQ(sheet->suggestionGenerator()->objectsContainerToApplyTo().get(), &canvas(*document));
-    // Cancel closes it and changes nothing.
+    // Cancel closes it and changes nothing; the closed sheet is gone, so its generator is held.
+    const auto generator = sheet->suggestionGenerator();
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     pump();
     EXPECT_FALSE(sheettest::sheetShownOver<Sheet>(window, true));
-    EXPECT_FALSE(sheet->suggestionGenerator()->isRunning());
+    EXPECT_FALSE(generator->isRunning());
 
     auto empty = newDocument();
     MainWindow& emptyWindow = *empty->mainWindow();
