@@ -1,17 +1,26 @@
 #include "artpromptkit/MLContentGenerationSheet.h"
 
+#include "artpromptkit/MLContentGenerationSheetEnterPromptPlaceholderView.h"
+#include "artpromptkit/MLContentGenerationSheetHistoryWidget.h"
+#include "core/ml/qt/MNMLGenerateButton.h"
+#include "core/ml/qt/MNMLTitleShowcaseView.h"
+
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/ml/catalogue/MNMLModelManagerModel.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/model/MNPreferenceController.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 #include <QMenu>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +30,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,6 +99,53 @@ MLContentGenerationSheet::SavePanelRunner& savePanelRunner()
     return runner;
 }
 
+bool animationsAreOn()
+{
+    return MNPreferenceController::userDefaults().boolForKey(MondrelCorePreference_AnimateGUI);
+}
+
+// A widget's alpha, through an opacity effect of its own (1 removes the effect).
+void setWidgetAlpha(QWidget* widget, double alpha)
+{
+    if (!widget)
+        return;
+    if (alpha >= 1) {
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
+// From its alpha now (0 when it has none below 1) to 1 over the time; at once without animations.
+void fadeWidgetIn(QWidget* widget, int milliseconds)
+{
+    if (!widget)
+        return;
+    if (!animationsAreOn()) {
+        setWidgetAlpha(widget, 1);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    const double from = effect ? effect->opacity() : 0.0;
+    setWidgetAlpha(widget, std::min(from, 0.999));
+    auto* animation = new QVariantAnimation(widget);
+    animation->setStartValue(from);
+    animation->setEndValue(1.0);
+    animation->setDuration(milliseconds);
+    QPointer<QWidget> target = widget;
+    QObject::connect(animation, &QVariantAnimation::valueChanged, widget, [target](const QVariant& value) {
+        if (target && value.toDouble() < 1)
+            setWidgetAlpha(target, value.toDouble());
+    });
+    QObject::connect(animation, &QVariantAnimation::finished, widget, [target] { setWidgetAlpha(target, 1); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 platform::Error exportFailedError()
 {
     return {Controller::kContentGenerationErrorDomain, 2, coreText("_MLError_ExportFailedTitle").toStdString(),
@@ -140,6 +199,12 @@ void MLContentGenerationSheet::cancelOperation()
         close();
 }
 
+double MLContentGenerationSheet::alphaOfWidget(const QWidget* widget)
+{
+    auto* effect = widget ? qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()) : nullptr;
+    return effect ? effect->opacity() : 1.0;
+}
+
 std::optional<std::uint32_t> MLContentGenerationSheet::seedForText(const std::string& text)
 {
     if (text.empty() || text.size() > 10 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -172,6 +237,12 @@ QWidget* MLContentGenerationSheet::createContentView()
     m_progressContentView->setObjectName("progressContentView");
     auto* progress = new QVBoxLayout(m_progressContentView);
     progress->addStretch(1);
+    // The title's dots fly a little outside its own frame.
+    m_progressContentTitleView = new MNMLTitleShowcaseView(m_progressContentView);
+    m_progressContentTitleView->setObjectName("progressContentTitleView");
+    m_progressContentTitleView->setMinimumHeight(160);
+    m_progressContentTitleView->setMaximumHeight(240);
+    progress->addWidget(m_progressContentTitleView, 2);
     m_progressContentViewProgressLabel = new QLabel(m_progressContentView);
     m_progressContentViewProgressLabel->setObjectName("progressContentViewProgressLabel");
     m_progressContentViewProgressLabel->setAlignment(Qt::AlignCenter);
@@ -197,10 +268,7 @@ QWidget* MLContentGenerationSheet::createContentView()
     // The preview and the hint over it share the place.
     auto* previewStack = new QStackedLayout(m_documentCanvasViewContainerView);
     previewStack->setStackingMode(QStackedLayout::StackAll);
-    m_canvasPlaceholderHintView = new QLabel(coreText("_ML_StartByEnterPromptHint"), m_documentCanvasViewContainerView);
-    m_canvasPlaceholderHintView->setObjectName("canvasPlaceholderHintView");
-    m_canvasPlaceholderHintView->setAlignment(Qt::AlignCenter);
-    m_canvasPlaceholderHintView->setWordWrap(true);
+    m_canvasPlaceholderHintView = new MLContentGenerationSheetEnterPromptPlaceholderView(m_documentCanvasViewContainerView);
     previewStack->addWidget(m_canvasPlaceholderHintView);
     canvas->addWidget(m_documentCanvasViewContainerView, 1);
     m_documentCanvasViewPreviewZoomSlider = new QSlider(Qt::Horizontal, m_canvasContentView);
@@ -214,11 +282,21 @@ QWidget* MLContentGenerationSheet::createContentView()
     m_noModelContentView->setObjectName("noModelContentView");
     auto* noModel = new QVBoxLayout(m_noModelContentView);
     noModel->addStretch(1);
+    m_noModelContentTitleView = new MNMLTitleShowcaseView(m_noModelContentView);
+    m_noModelContentTitleView->setObjectName("noModelContentTitleView");
+    m_noModelContentTitleView->setMinimumHeight(140);
+    m_noModelContentTitleView->setMaximumHeight(200);
+    noModel->addWidget(m_noModelContentTitleView, 2);
     m_noModelLabel = new QLabel(coreText("_ML_NoModelPresentLabel"), m_noModelContentView);
     m_noModelLabel->setObjectName("noModelLabel");
     m_noModelLabel->setAlignment(Qt::AlignCenter);
     m_noModelLabel->setWordWrap(true);
     noModel->addWidget(m_noModelLabel);
+    noModel->addSpacing(16);
+    m_noModelStyleSelectionView = new MLContentGenerationSheetStyleSelectionView(m_noModelContentView);
+    m_noModelStyleSelectionView->setObjectName("noModelStyleSelectionView");
+    m_noModelStyleSelectionView->setCentered(true);
+    noModel->addWidget(m_noModelStyleSelectionView);
     noModel->addStretch(1);
     stack->addWidget(m_noModelContentView, 1);
 
@@ -232,13 +310,13 @@ QWidget* MLContentGenerationSheet::createContentView()
     auto* rows = new QVBoxLayout(properties);
     rows->setContentsMargins(20, 24, 20, 20);
     rows->addWidget(sectionLabel(coreText("_ML_ModelLabel"), properties));
-    m_modelStyleSelectionView = new QComboBox(properties);
+    m_modelStyleSelectionView = new MLContentGenerationSheetStyleSelectionView(properties);
     m_modelStyleSelectionView->setObjectName("modelStyleSelectionView");
     rows->addWidget(m_modelStyleSelectionView);
     rows->addSpacing(12);
     m_modelConfigurationLabel = sectionLabel(coreText("_ML_ModelConfigurationLabel"), properties);
     rows->addWidget(m_modelConfigurationLabel);
-    m_modelConfigurationStyleSelectionView = new QComboBox(properties);
+    m_modelConfigurationStyleSelectionView = new MLContentGenerationSheetStyleSelectionView(properties);
     m_modelConfigurationStyleSelectionView->setObjectName("modelConfigurationStyleSelectionView");
     rows->addWidget(m_modelConfigurationStyleSelectionView);
     rows->addSpacing(16);
@@ -247,10 +325,20 @@ QWidget* MLContentGenerationSheet::createContentView()
     m_promptTextField->setObjectName("promptTextField");
     m_promptTextField->setMaxLength(int(kMaximumPromptLength));
     rows->addWidget(m_promptTextField);
-    m_regenerateButton = new QPushButton(bundleText("artpromptkit", "_MLContentGenerationSheet_Generate"), properties);
+    rows->addSpacing(8);
+    m_regenerateButton = new MNMLGenerateButton(properties);
     m_regenerateButton->setObjectName("regenerateButton");
-    m_regenerateButton->setMinimumHeight(40);
+    m_regenerateButton->setFixedHeight(int(m_regenerateButton->sizeThatFits(QSize(1000, 1000)).height()));
     rows->addWidget(m_regenerateButton);
+    rows->addSpacing(2);
+    m_examplePromptsPopupButton = new QToolButton(properties);
+    m_examplePromptsPopupButton->setObjectName("examplePromptsPopupButton");
+    m_examplePromptsPopupButton->setText(coreText("_ML_ExamplePrompts"));
+    m_examplePromptsPopupButton->setPopupMode(QToolButton::InstantPopup);
+    m_examplePromptsPopupButton->setAutoRaise(true);
+    m_examplePromptsPopupButton->setMenu(new QMenu(m_examplePromptsPopupButton));
+    rows->addWidget(m_examplePromptsPopupButton, 0, Qt::AlignHCenter);
+    rows->addSpacing(6);
     rows->addWidget(helpText(coreText("_ML_PromptHelpText"), properties));
     rows->addSpacing(40);
     rows->addWidget(sectionLabel(coreText("_ML_OtherSettings"), properties));
@@ -301,6 +389,9 @@ QWidget* MLContentGenerationSheet::createContentView()
     QObject::connect(copy, &QAction::triggered, content, [this] { copyToClipboard(); });
     m_saveAsButton->setMenu(saveAsMenu);
     buttons->insertWidget(0, m_saveAsButton);
+    m_historyButton = new QPushButton(bundleText("artpromptkit", "_MLContentGenerationSheet_History"), content);
+    m_historyButton->setObjectName("historyButton");
+    buttons->insertWidget(1, m_historyButton);
     m_closeButton = new QPushButton(coreText("_Common_Cancel"), content);
     m_closeButton->setObjectName("closeButton");
     buttons->addWidget(m_closeButton);
@@ -313,7 +404,14 @@ QWidget* MLContentGenerationSheet::createContentView()
     QObject::connect(m_promptTextField, &QLineEdit::textEdited, content, [self] { self->promptTextDidChange(); });
     // Only Return generates: leaving the field does not.
     QObject::connect(m_promptTextField, &QLineEdit::returnPressed, content, [self] { self->regenerate(); });
-    QObject::connect(m_regenerateButton, &QPushButton::clicked, content, [self] { self->regenerate(); });
+    m_regenerateButton->setAction([self](MNMLGenerateButton&) { self->regenerate(); });
+    QObject::connect(m_historyButton, &QPushButton::clicked, content, [self] { self->showHistory(); });
+    // The hint's guide line follows the prompt field when the column scrolls.
+    QObject::connect(m_propertiesScrollView->verticalScrollBar(), &QScrollBar::valueChanged, content,
+                     [self] { self->updatePromptPlaceholderViewYPosition(); });
+    // ... and when the column is resized or laid out anew.
+    QObject::connect(m_propertiesScrollView->verticalScrollBar(), &QScrollBar::rangeChanged, content,
+                     [self] { self->updatePromptPlaceholderViewYPosition(); });
     QObject::connect(m_seedTextField, &QLineEdit::editingFinished, content, [self] { self->seedTextDidEndEditing(); });
     QObject::connect(m_randomizeSeedEveryGenerateButton, &QCheckBox::toggled, content, [self](bool on) {
         if (!self->m_updatingControls)
@@ -323,8 +421,13 @@ QWidget* MLContentGenerationSheet::createContentView()
         if (!self->m_updatingControls)
             self->m_contentGenerationController->setShouldTryToRemoveBackground(on);
     });
-    QObject::connect(m_modelStyleSelectionView, &QComboBox::activated, content, [self] { self->modelPopupChanged(); });
-    QObject::connect(m_modelConfigurationStyleSelectionView, &QComboBox::activated, content, [self] { self->modelConfigurationPopupChanged(); });
+    m_modelStyleSelectionView->setAction([self](MLContentGenerationSheetStyleSelectionView& view) { self->modelPopupChanged(view); });
+    m_modelStyleSelectionView->setContextualMenuAction(
+        [self](const MLContentGenerationSheetStyleObject& object, MLContentGenerationSheetStyleSelectionViewItemView& view) {
+            self->contextualMenuForModelOrModelConfiguration(object, view);
+        });
+    m_noModelStyleSelectionView->setAction([self](MLContentGenerationSheetStyleSelectionView& view) { self->modelPopupChanged(view); });
+    m_modelConfigurationStyleSelectionView->setAction([self](MLContentGenerationSheetStyleSelectionView&) { self->modelConfigurationPopupChanged(); });
     QObject::connect(m_documentCanvasViewPreviewZoomSlider, &QSlider::valueChanged, content, [self] { self->previewZoomSliderChanged(); });
     QObject::connect(m_progressContentViewCancelButton, &QPushButton::clicked, content, [self] { self->progressCancelButtonPressed(); });
     QObject::connect(m_addToCurrentArtboardButton, &QPushButton::clicked, content, [self] { self->doneAndAddResult(); });
@@ -360,6 +463,13 @@ void MLContentGenerationSheet::sheetWillAppear()
 {
     BaseSheet::sheetWillAppear();
     updateForChangedState();
+}
+
+void MLContentGenerationSheet::sheetWillDisappear()
+{
+    BaseSheet::sheetWillDisappear();
+    if (m_progressContentTitleView)
+        m_progressContentTitleView->stopProgressFlyingDecorationsAnimation();
 }
 
 void MLContentGenerationSheet::sheetDidAppear()
@@ -458,19 +568,20 @@ void MLContentGenerationSheet::zoomFactorOfDocumentsCanvasViewDidChange(MNDocume
     m_documentCanvasViewPreviewZoomSlider->setValue(int(std::lround(view.zoomFactor() * kZoomSteps)));
 }
 
-void MLContentGenerationSheet::modelPopupChanged()
+void MLContentGenerationSheet::modelPopupChanged(MLContentGenerationSheetStyleSelectionView& sender)
 {
     auto controller = m_contentGenerationController;
-    if (!controller || !m_modelStyleSelectionView)
+    const auto selected = sender.selectedModelOrModelConfiguration();
+    if (!controller || !selected)
         return;
-    const auto models = controller->availableModels();
-    const int index = m_modelStyleSelectionView->currentIndex();
-    if (index < 0 || index >= int(models.size()))
+    const auto* model = std::get_if<std::shared_ptr<MNMLModelManagerModel>>(&*selected);
+    if (!model || !*model)
         return;
     std::weak_ptr<HVBaseSheet> weak = weak_from_this();
+    QPointer<MLContentGenerationSheetStyleSelectionView> tiles = &sender;
     controller->setModel(
-        models[std::size_t(index)],
-        [weak](const std::string& title, const std::string& message, Controller::WarningReply reply) {
+        *model,
+        [weak, tiles](const std::string& title, const std::string& message, Controller::WarningReply reply) {
             auto self = std::static_pointer_cast<MLContentGenerationSheet>(weak.lock());
             if (!self) {
                 reply(false);
@@ -478,6 +589,7 @@ void MLContentGenerationSheet::modelPopupChanged()
             }
             QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(title), QMessageBox::NoButton,
                             self->sheet());
+            box.setObjectName("MLContentGenerationLargeDownloadQuestion");
             box.setInformativeText(QString::fromStdString(message));
             QPushButton* cancel = box.addButton(coreText("_Common_Cancel"), QMessageBox::RejectRole);
             QPushButton* ok = box.addButton(coreText("_Common_OK"), QMessageBox::AcceptRole);
@@ -485,8 +597,12 @@ void MLContentGenerationSheet::modelPopupChanged()
             box.setWindowModality(Qt::WindowModal);
             box.exec();
             const bool accepted = box.clickedButton() == ok;
-            if (!accepted)
+            if (!accepted) {
+                // The refused tile is no longer selected: the tiles show the model that stays.
                 self->updateModelStyleSelection();
+                if (tiles && tiles == self->m_noModelStyleSelectionView)
+                    tiles->setSelectedModelOrModelConfiguration(std::nullopt);
+            }
             reply(accepted);
         },
         [weak](std::optional<platform::Error> error) {
@@ -500,10 +616,77 @@ void MLContentGenerationSheet::modelConfigurationPopupChanged()
     auto controller = m_contentGenerationController;
     if (!controller || !controller->model() || !m_modelConfigurationStyleSelectionView)
         return;
-    const auto& configurations = controller->model()->configurations();
-    const int index = m_modelConfigurationStyleSelectionView->currentIndex();
-    if (index >= 0 && index < int(configurations.size()))
-        controller->setModelConfiguration(configurations[std::size_t(index)]);
+    const auto selected = m_modelConfigurationStyleSelectionView->selectedModelOrModelConfiguration();
+    if (!selected)
+        return;
+    if (const auto* configuration = std::get_if<std::shared_ptr<MNMLModelManagerModelConfiguration>>(&*selected); configuration && *configuration)
+        controller->setModelConfiguration(*configuration);
+}
+
+void MLContentGenerationSheet::setExamplePrompt(const std::shared_ptr<MNMLModelManagerModelConfigurationExamplePrompt>& example)
+{
+    auto controller = m_contentGenerationController;
+    if (!controller || !example)
+        return;
+    controller->setPrompt(example->prompt());
+    if (example->seed() != 0) {
+        controller->setSeed(example->seed());
+        controller->doNotRandomizeSeedForNextGenerate();
+    }
+}
+
+void MLContentGenerationSheet::contextualMenuForModelOrModelConfiguration(const MLContentGenerationSheetStyleObject& object,
+                                                                          MLContentGenerationSheetStyleSelectionViewItemView& view)
+{
+    const auto* model = std::get_if<std::shared_ptr<MNMLModelManagerModel>>(&object);
+    if (!model || !*model || !(*model)->isDownloaded())
+        return;
+    auto* menu = new QMenu(&view);
+    menu->setObjectName("MLContentGenerationModelContextualMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* remove = menu->addAction(coreText("_Common_Delete"));
+    remove->setObjectName("deleteModelFromContextualMenu:");
+    std::weak_ptr<HVBaseSheet> weak = weak_from_this();
+    const std::shared_ptr<MNMLModelManagerModel> chosen = *model;
+    QObject::connect(remove, &QAction::triggered, menu, [weak, chosen] {
+        if (auto self = std::static_pointer_cast<MLContentGenerationSheet>(weak.lock()))
+            self->deleteModelFromContextualMenu(chosen);
+    });
+    menu->popup(QCursor::pos());
+}
+
+void MLContentGenerationSheet::deleteModelFromContextualMenu(const std::shared_ptr<MNMLModelManagerModel>& model)
+{
+    if (m_contentGenerationController && model)
+        m_contentGenerationController->deleteModelDownload(model);
+}
+
+void MLContentGenerationSheet::showHistory()
+{
+    if (!m_historyButton || !m_historyButton->isEnabled())
+        return;
+    auto widget = std::make_shared<MLContentGenerationSheetHistoryWidget>(weak_from_this());
+    m_historyWidget = widget;
+    widget->openWithSender(m_historyButton);
+}
+
+void MLContentGenerationSheet::updateHistoryButton()
+{
+    if (!m_historyButton || !m_contentGenerationController)
+        return;
+    const std::int32_t s = m_contentGenerationController->state();
+    const auto& history = Controller::historyItems();
+    m_historyButton->setEnabled((s == Controller::ready || s == Controller::resultAvailable) && history && !history->empty());
+}
+
+void MLContentGenerationSheet::updatePromptPlaceholderViewYPosition()
+{
+    if (!m_canvasPlaceholderHintView || !m_promptTextField)
+        return;
+    const QRect field = m_promptTextField->rect();
+    const QPoint centre = m_promptTextField->mapTo(m_promptTextField->window(), field.center());
+    const QPoint inHint = m_canvasPlaceholderHintView->mapFrom(m_canvasPlaceholderHintView->window(), centre);
+    m_canvasPlaceholderHintView->setYPositionOfPromptTextField(inHint.y());
 }
 
 void MLContentGenerationSheet::promptTextDidChange()
@@ -535,34 +718,27 @@ void MLContentGenerationSheet::updateModelStyleSelection()
 {
     if (!m_modelStyleSelectionView || !m_contentGenerationController)
         return;
-    const QSignalBlocker blocker(m_modelStyleSelectionView);
-    m_modelStyleSelectionView->clear();
-    int selected = -1;
-    const auto models = m_contentGenerationController->availableModels();
-    for (std::size_t i = 0; i < models.size(); ++i) {
-        m_modelStyleSelectionView->addItem(QString::fromStdString(models[i]->localizedDisplayName()));
-        if (models[i] == m_contentGenerationController->model())
-            selected = int(i);
-    }
-    m_modelStyleSelectionView->setCurrentIndex(selected);
+    std::vector<MLContentGenerationSheetStyleObject> tiles;
+    for (const auto& model : m_contentGenerationController->availableModels())
+        tiles.emplace_back(model);
+    m_modelStyleSelectionView->setModelsOrModelConfigurations(std::move(tiles));
+    const auto& model = m_contentGenerationController->model();
+    m_modelStyleSelectionView->setSelectedModelOrModelConfiguration(
+        model ? std::optional<MLContentGenerationSheetStyleObject>(model) : std::nullopt);
 }
 
 void MLContentGenerationSheet::updateModelConfigurationsStyleSelection()
 {
     if (!m_modelConfigurationStyleSelectionView || !m_contentGenerationController)
         return;
-    const QSignalBlocker blocker(m_modelConfigurationStyleSelectionView);
-    m_modelConfigurationStyleSelectionView->clear();
-    int selected = -1;
-    if (const auto& model = m_contentGenerationController->model()) {
-        const auto& configurations = model->configurations();
-        for (std::size_t i = 0; i < configurations.size(); ++i) {
-            m_modelConfigurationStyleSelectionView->addItem(QString::fromStdString(configurations[i]->localizedDisplayName()));
-            if (configurations[i] == m_contentGenerationController->modelConfiguration())
-                selected = int(i);
-        }
-    }
-    m_modelConfigurationStyleSelectionView->setCurrentIndex(selected);
+    std::vector<MLContentGenerationSheetStyleObject> tiles;
+    if (const auto& model = m_contentGenerationController->model())
+        for (const auto& configuration : model->configurations())
+            tiles.emplace_back(configuration);
+    m_modelConfigurationStyleSelectionView->setModelsOrModelConfigurations(std::move(tiles));
+    const auto& configuration = m_contentGenerationController->modelConfiguration();
+    m_modelConfigurationStyleSelectionView->setSelectedModelOrModelConfiguration(
+        configuration ? std::optional<MLContentGenerationSheetStyleObject>(configuration) : std::nullopt);
 }
 
 void MLContentGenerationSheet::updateForChangedState()
@@ -571,6 +747,12 @@ void MLContentGenerationSheet::updateForChangedState()
     if (!controller || !m_progressContentView || m_tornDown)
         return;
     m_updatingControls = true;
+    // A query that answered in time never shows its progress.
+    if (m_queryingAvailableModelsFadeTimer) {
+        m_queryingAvailableModelsFadeTimer->stop();
+        m_queryingAvailableModelsFadeTimer->deleteLater();
+        m_queryingAvailableModelsFadeTimer = nullptr;
+    }
     updateModelStyleSelection();
     updateModelConfigurationsStyleSelection();
     const std::int32_t s = controller->state();
@@ -580,6 +762,45 @@ void MLContentGenerationSheet::updateForChangedState()
     m_progressContentView->setVisible(busy);
     m_noModelContentView->setVisible(noModel);
     m_canvasContentView->setVisible(!busy && !noModel);
+    if (busy) {
+        if (s == Controller::queryingModels) {
+            setWidgetAlpha(m_progressContentView, 0);
+            QPointer<QWidget> progress = m_progressContentView;
+            m_queryingAvailableModelsFadeTimer = new QTimer(m_progressContentView);
+            m_queryingAvailableModelsFadeTimer->setSingleShot(true);
+            QObject::connect(m_queryingAvailableModelsFadeTimer, &QTimer::timeout, m_progressContentView, [progress] {
+                if (progress)
+                    fadeWidgetIn(progress, 1000);
+            });
+            m_queryingAvailableModelsFadeTimer->start(2000);
+        } else {
+            setWidgetAlpha(m_progressContentView, 1);
+        }
+        m_progressContentTitleView->addProgressFlyingDecorationsAnimation();
+    } else {
+        m_progressContentTitleView->stopProgressFlyingDecorationsAnimation();
+    }
+    if (noModel) {
+        std::vector<MLContentGenerationSheetStyleObject> tiles;
+        for (const auto& model : controller->availableModels())
+            tiles.emplace_back(model);
+        m_noModelStyleSelectionView->setModelsOrModelConfigurations(std::move(tiles));
+        m_noModelStyleSelectionView->setSelectedModelOrModelConfiguration(std::nullopt);
+        if (!m_noModelContentTitleView->didAlreadyShownOrderInAnimationOnce()) {
+            m_noModelContentTitleView->addOrderInAnimation();
+            if (animationsAreOn()) {
+                setWidgetAlpha(m_noModelLabel, 0);
+                setWidgetAlpha(m_noModelStyleSelectionView, 0);
+                QPointer<QWidget> label = m_noModelLabel.data(), tilesView = m_noModelStyleSelectionView.data();
+                QTimer::singleShot(1400, m_noModelContentView, [label, tilesView] {
+                    if (label)
+                        fadeWidgetIn(label, 1000);
+                    if (tilesView)
+                        fadeWidgetIn(tilesView, 1000);
+                });
+            }
+        }
+    }
     const bool chosen = controller->model() && controller->modelConfiguration();
     m_modelConfigurationLabel->setVisible(chosen);
     m_modelConfigurationStyleSelectionView->setVisible(chosen);
@@ -591,10 +812,17 @@ void MLContentGenerationSheet::updateForChangedState()
     m_shouldTryToRemoveBackgroundButton->setEnabled(editable && controller->canRemoveBackgroundObjects());
     const bool showsResult = s == Controller::resultAvailable || s == Controller::notStarted;
     if (!busy && !noModel) {
+        const bool previewWasVisible = m_previewWidget->isVisible();
         m_previewWidget->setVisible(showsResult && m_previewDocumentCanvasView && m_previewDocumentCanvasView->document());
         m_canvasPlaceholderHintView->setVisible(!m_previewWidget->isVisible());
+        if (m_canvasPlaceholderHintView->isVisible() && previewWasVisible)
+            fadeWidgetIn(m_canvasPlaceholderHintView, 1000);
         if (wasCanvasHidden && editable)
             m_promptTextField->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, m_canvasContentView, [weak = weak_from_this()] {
+            if (auto self = std::static_pointer_cast<MLContentGenerationSheet>(weak.lock()))
+                self->updatePromptPlaceholderViewYPosition();
+        });
     }
     const bool result = s == Controller::resultAvailable;
     m_addToCurrentArtboardButton->setEnabled(result);
@@ -611,6 +839,8 @@ void MLContentGenerationSheet::updateForChangedState()
     const QString prompt = QString::fromStdString(controller->prompt().value_or(""));
     if (m_promptTextField->text() != prompt)
         m_promptTextField->setText(prompt);
+    updateExamplePromptsMenu();
+    updateHistoryButton();
     m_updatingControls = false;
 }
 
@@ -640,7 +870,43 @@ void MLContentGenerationSheet::mlContentGenerationControllerDidUpdateProgressInf
     m_progressContentViewProgressLabel->setText(QString::fromStdString(controller.localizedProgressMessage()));
 }
 
-void MLContentGenerationSheet::mlContentGenerationControllerDidChangeHistoryItems(MNMLContentGenerationController&) {}
+void MLContentGenerationSheet::mlContentGenerationControllerDidChangeHistoryItems(MNMLContentGenerationController&)
+{
+    updateHistoryButton();
+}
+
+void MLContentGenerationSheet::updateExamplePromptsMenu()
+{
+    if (!m_examplePromptsPopupButton || !m_contentGenerationController)
+        return;
+    // Only a new style replaces the menu: choosing an example updates the sheet from inside the
+    // item's own action, which must outlive it.
+    const auto& configuration = m_contentGenerationController->modelConfiguration();
+    if (m_examplePromptsMenuIsBuilt && m_examplePromptsConfiguration.lock() == configuration)
+        return;
+    m_examplePromptsMenuIsBuilt = true;
+    m_examplePromptsConfiguration = configuration;
+    QMenu* menu = new QMenu(m_examplePromptsPopupButton);
+    if (QMenu* previous = m_examplePromptsPopupButton->menu())
+        previous->deleteLater();
+    m_examplePromptsPopupButton->setMenu(menu);
+    std::size_t count = 0;
+    if (configuration) {
+        std::weak_ptr<HVBaseSheet> weak = weak_from_this();
+        for (const auto& example : configuration->examplePrompts()) {
+            if (!example || !example->prompt())
+                continue;
+            QAction* action = menu->addAction(QString::fromStdString(*example->prompt()));
+            action->setObjectName("setExamplePrompt:");
+            QObject::connect(action, &QAction::triggered, menu, [weak, example] {
+                if (auto self = std::static_pointer_cast<MLContentGenerationSheet>(weak.lock()))
+                    self->setExamplePrompt(example);
+            });
+            ++count;
+        }
+    }
+    m_examplePromptsPopupButton->setEnabled(count > 0);
+}
 
 void MLContentGenerationSheet::mlContentGenerationControllerDidRestoreHistoryItem(MNMLContentGenerationController&, const MNMLHistoryItemPointer&)
 {

@@ -11,6 +11,10 @@
 #include "core/ml/controller/MNMLContentGenerationController.h"
 
 #include "artpromptkit/MLContentGenerationSheetDelegate.h"
+#include "artpromptkit/MLContentGenerationSheetEnterPromptPlaceholderView.h"
+#include "core/ml/qt/MNMLGenerateButton.h"
+#include "core/ml/qt/MNMLTitleShowcaseView.h"
+#include "artpromptkit/MLContentGenerationSheetStyleSelectionView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,12 +25,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QToolButton>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+class BaseFloatingWidget;
 class MNDocument;
 class MNDocumentCanvasView;
 class MNDocumentCanvasViewDelegate;
@@ -62,8 +69,20 @@ public:
     void doneAndAddResult();
     void progressCancelButtonPressed();
     void previewZoomSliderChanged();
-    void modelPopupChanged();
+    // A tile of the model tiles or of the no-model view's tiles was chosen.
+    void modelPopupChanged(MLContentGenerationSheetStyleSelectionView& sender);
     void modelConfigurationPopupChanged();
+    void setExamplePrompt(const std::shared_ptr<MNMLModelManagerModelConfigurationExamplePrompt>& example);
+    // The Delete menu of a downloaded model's tile.
+    void contextualMenuForModelOrModelConfiguration(const MLContentGenerationSheetStyleObject& object,
+                                                    MLContentGenerationSheetStyleSelectionViewItemView& view);
+    void deleteModelFromContextualMenu(const std::shared_ptr<MNMLModelManagerModel>& model);
+    void showHistory();
+    void updateHistoryButton();
+    void updatePromptPlaceholderViewYPosition();
+    void updateExamplePromptsMenu();
+    // Whether the progress of a model query is still held back.
+    bool queryingAvailableModelsFadeTimerIsActive() const { return m_queryingAvailableModelsFadeTimer && m_queryingAvailableModelsFadeTimer->isActive(); }
     void promptTextDidChange();
     void seedTextDidEndEditing();
     void updateForChangedState();
@@ -87,6 +106,8 @@ public:
     void mlContentGenerationControllerDidRestoreHistoryItem(MNMLContentGenerationController&, const MNMLHistoryItemPointer&) override;
     void zoomFactorOfDocumentsCanvasViewDidChange(MNDocumentCanvasView& view);
 
+    // A widget's alpha through its opacity effect (1 without one).
+    static double alphaOfWidget(const QWidget* widget);
     // The seed a field's text stands for: digits only, at most 4294967295.
     static std::optional<std::uint32_t> seedForText(const std::string& text);
 
@@ -95,10 +116,19 @@ public:
     QWidget* canvasContentView() const { return m_canvasContentView; }
     QWidget* noModelContentView() const { return m_noModelContentView; }
     QLabel* noModelLabel() const { return m_noModelLabel; }
-    QComboBox* modelStyleSelectionView() const { return m_modelStyleSelectionView; }
-    QComboBox* modelConfigurationStyleSelectionView() const { return m_modelConfigurationStyleSelectionView; }
+    MLContentGenerationSheetStyleSelectionView* modelStyleSelectionView() const { return m_modelStyleSelectionView; }
+    MLContentGenerationSheetStyleSelectionView* modelConfigurationStyleSelectionView() const { return m_modelConfigurationStyleSelectionView; }
+    MLContentGenerationSheetStyleSelectionView* noModelStyleSelectionView() const { return m_noModelStyleSelectionView; }
+    MNMLTitleShowcaseView* progressContentTitleView() const { return m_progressContentTitleView; }
+    MNMLTitleShowcaseView* noModelContentTitleView() const { return m_noModelContentTitleView; }
+    MLContentGenerationSheetEnterPromptPlaceholderView* canvasPlaceholderHintView() const { return m_canvasPlaceholderHintView; }
+    QScrollArea* propertiesScrollView() const { return m_propertiesScrollView; }
     QLineEdit* promptTextField() const { return m_promptTextField; }
-    QPushButton* regenerateButton() const { return m_regenerateButton; }
+    MNMLGenerateButton* regenerateButton() const { return m_regenerateButton; }
+    QToolButton* examplePromptsPopupButton() const { return m_examplePromptsPopupButton; }
+    QPushButton* historyButton() const { return m_historyButton; }
+    // The history popover while it is open.
+    std::shared_ptr<BaseFloatingWidget> historyWidget() const { return m_historyWidget.lock(); }
     QLineEdit* seedTextField() const { return m_seedTextField; }
     QCheckBox* randomizeSeedEveryGenerateButton() const { return m_randomizeSeedEveryGenerateButton; }
     QCheckBox* shouldTryToRemoveBackgroundButton() const { return m_shouldTryToRemoveBackgroundButton; }
@@ -116,6 +146,7 @@ protected:
     void nibDidLoad() override;
     void sheetWillAppear() override;
     void sheetDidAppear() override;
+    void sheetWillDisappear() override;
     void teardown() override;
 
 private:
@@ -142,12 +173,21 @@ private:
     QPointer<QSlider> m_documentCanvasViewPreviewZoomSlider;
     QPointer<QScrollArea> m_propertiesScrollView;
     QPointer<QLabel> m_noModelLabel;
-    QPointer<QLabel> m_canvasPlaceholderHintView;
-    QPointer<QComboBox> m_modelStyleSelectionView;
+    QPointer<MLContentGenerationSheetEnterPromptPlaceholderView> m_canvasPlaceholderHintView;
+    QPointer<MLContentGenerationSheetStyleSelectionView> m_modelStyleSelectionView;
     QPointer<QLabel> m_modelConfigurationLabel;
-    QPointer<QComboBox> m_modelConfigurationStyleSelectionView;
+    QPointer<MLContentGenerationSheetStyleSelectionView> m_modelConfigurationStyleSelectionView;
+    QPointer<MLContentGenerationSheetStyleSelectionView> m_noModelStyleSelectionView;
+    QPointer<MNMLTitleShowcaseView> m_progressContentTitleView;
+    QPointer<MNMLTitleShowcaseView> m_noModelContentTitleView;
     QPointer<QLineEdit> m_promptTextField;
-    QPointer<QPushButton> m_regenerateButton;
+    QPointer<MNMLGenerateButton> m_regenerateButton;
+    QPointer<QToolButton> m_examplePromptsPopupButton;
+    QPointer<QPushButton> m_historyButton;
+    QPointer<QTimer> m_queryingAvailableModelsFadeTimer;
+    std::weak_ptr<MNMLModelManagerModelConfiguration> m_examplePromptsConfiguration;
+    bool m_examplePromptsMenuIsBuilt = false;
+    std::weak_ptr<BaseFloatingWidget> m_historyWidget;
     QPointer<QLineEdit> m_seedTextField;
     QPointer<QCheckBox> m_randomizeSeedEveryGenerateButton;
     QPointer<QCheckBox> m_shouldTryToRemoveBackgroundButton;

@@ -20,6 +20,7 @@
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ThreadKept.h"
 #include "platform/graphics/Path.h"
 #include "platform/imaging/LanczosScale.h"
 
@@ -39,7 +40,10 @@ struct DrawingCallScope
     ~DrawingCallScope() { MNDrawingContextProvider::didEndExecutingDrawingCalls(); }
 };
 
-thread_local std::vector<std::size_t> t_lastUnionMergeRounds;
+std::vector<std::size_t>& lastUnionMergeRoundsOfThisThread()
+{
+    return platform::ThreadKept<std::vector<std::size_t>, struct LastUnionMergeRoundsKept>::mine();
+}
 
 } // namespace
 
@@ -471,7 +475,7 @@ std::shared_ptr<MNPathObject> MNCompositor::addPathObjectConvertedFromFilterOfOb
 
 std::vector<std::size_t> MNCompositor::lastUnionMergeRounds()
 {
-    return t_lastUnionMergeRounds;
+    return lastUnionMergeRoundsOfThisThread();
 }
 
 std::shared_ptr<MNPathDescriptor> MNCompositor::
@@ -525,8 +529,8 @@ std::shared_ptr<MNPathDescriptor> MNCompositor::
         }
     }
 
-    t_lastUnionMergeRounds.clear();
-    t_lastUnionMergeRounds.push_back(sets.size());
+    lastUnionMergeRoundsOfThisThread().clear();
+    lastUnionMergeRoundsOfThisThread().push_back(sets.size());
     while (sets.size() > 1) {
         const std::size_t batches = (sets.size() + 9) / 10;
         std::vector<ClipperLib::Paths> merged;
@@ -547,7 +551,7 @@ std::shared_ptr<MNPathDescriptor> MNCompositor::
             merged.push_back(std::move(result));
         });
         sets = std::move(merged);
-        t_lastUnionMergeRounds.push_back(sets.size());
+        lastUnionMergeRoundsOfThisThread().push_back(sets.size());
     }
     if (sets.size() != 1 || sets.front().empty())
         return nullptr;

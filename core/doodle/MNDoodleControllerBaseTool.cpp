@@ -143,27 +143,40 @@ bool MNDoodleControllerBaseTool::hasValueForKeyInUserDefaults(std::string_view k
 
 void MNDoodleControllerBaseTool::addDelegate(const std::shared_ptr<MNDoodleControllerBaseToolDelegate>& delegate)
 {
-    if (delegate && std::find(m_delegates.begin(), m_delegates.end(), delegate) == m_delegates.end())
+    std::erase_if(m_delegates, [](const auto& weak) { return weak.expired(); });
+    if (delegate && std::none_of(m_delegates.begin(), m_delegates.end(),
+                                 [&](const auto& weak) { return weak.lock() == delegate; }))
         m_delegates.push_back(delegate);
 }
 
 void MNDoodleControllerBaseTool::removeDelegate(const std::shared_ptr<MNDoodleControllerBaseToolDelegate>& delegate)
 {
-    std::erase(m_delegates, delegate);
+    std::erase_if(m_delegates, [&](const auto& weak) {
+        const auto live = weak.lock();
+        return !live || live == delegate;
+    });
+}
+
+std::vector<std::shared_ptr<MNDoodleControllerBaseToolDelegate>> MNDoodleControllerBaseTool::delegates() const
+{
+    std::vector<std::shared_ptr<MNDoodleControllerBaseToolDelegate>> live;
+    live.reserve(m_delegates.size());
+    for (const auto& weak : m_delegates)
+        if (auto delegate = weak.lock())
+            live.push_back(std::move(delegate));
+    return live;
 }
 
 void MNDoodleControllerBaseTool::makeDelegatesPerform(const std::function<void(MNDoodleControllerBaseToolDelegate&)>& call)
 {
     // A copy: a delegate may remove itself.
-    const auto delegates = m_delegates;
-    for (const auto& delegate : delegates)
+    for (const auto& delegate : delegates())
         call(*delegate);
 }
 
 bool MNDoodleControllerBaseTool::askDelegatesIfPenOrientationSettingsShouldBeDisplayed()
 {
-    const auto delegates = m_delegates;
-    for (const auto& delegate : delegates)
+    for (const auto& delegate : delegates())
         if (delegate->shouldDisplayPenOrientationSettingsForTool(*this).value_or(false))
             return true;
     return false;
@@ -171,8 +184,7 @@ bool MNDoodleControllerBaseTool::askDelegatesIfPenOrientationSettingsShouldBeDis
 
 bool MNDoodleControllerBaseTool::askDelegatesIfPenPressureSettingsShouldBeDisplayed()
 {
-    const auto delegates = m_delegates;
-    for (const auto& delegate : delegates)
+    for (const auto& delegate : delegates())
         if (delegate->shouldDisplayPenPressureSettingsForTool(*this).value_or(false))
             return true;
     return false;

@@ -137,7 +137,9 @@ public:
     bool hasValueForKeyInUserDefaults(std::string_view key) const;
 
     // --- Delegates (held strongly, no equal one twice)
-    const std::vector<std::shared_ptr<MNDoodleControllerBaseToolDelegate>>& delegates() const { return m_delegates; }
+    // The delegates still alive; the tool does not keep them (a shown brush is one, and it keeps
+    // its tool).
+    std::vector<std::shared_ptr<MNDoodleControllerBaseToolDelegate>> delegates() const;
     void addDelegate(const std::shared_ptr<MNDoodleControllerBaseToolDelegate>& delegate);
     void removeDelegate(const std::shared_ptr<MNDoodleControllerBaseToolDelegate>& delegate);
     void makeDelegatesPerform(const std::function<void(MNDoodleControllerBaseToolDelegate&)>& call);
@@ -160,7 +162,7 @@ private:
 
     std::weak_ptr<MNDoodleController> m_doodleController;
     std::shared_ptr<MNDocumentCanvasViewSingleObjectTool> m_cachedDocumentCanvasViewSingleObjectTool;
-    std::vector<std::shared_ptr<MNDoodleControllerBaseToolDelegate>> m_delegates;
+    std::vector<std::weak_ptr<MNDoodleControllerBaseToolDelegate>> m_delegates;
     std::shared_ptr<platform::Timer> m_periodicCallDuringMouseDownTimer;
     std::optional<double> m_periodicCallDuringMouseDownTimerLastFireDate;
 };

@@ -287,8 +287,7 @@ std::string MNDoodleControllerInProgressBrush::userDefaultsKeyForKey(std::string
 
 void MNDoodleControllerInProgressBrush::notifyDelegates()
 {
-    const auto delegates = m_delegates; // a delegate may remove itself
-    for (const auto& delegate : delegates)
+    for (const auto& delegate : delegates()) // a copy: a delegate may remove itself
         delegate->configurationOfInProgressBrushHasBeenChanged(*this);
 }
 
@@ -376,14 +375,29 @@ void MNDoodleControllerInProgressBrush::saveStateToUndoManager(const std::shared
 
 void MNDoodleControllerInProgressBrush::addDelegate(const std::shared_ptr<MNDoodleControllerInProgressBrushDelegate>& delegate)
 {
-    if (delegate && std::find(m_delegates.begin(), m_delegates.end(), delegate) == m_delegates.end())
+    std::erase_if(m_delegates, [](const auto& weak) { return weak.expired(); });
+    if (delegate && std::none_of(m_delegates.begin(), m_delegates.end(),
+                                 [&](const auto& weak) { return weak.lock() == delegate; }))
         m_delegates.push_back(delegate);
 }
 
 void MNDoodleControllerInProgressBrush::removeDelegate(
     const std::shared_ptr<MNDoodleControllerInProgressBrushDelegate>& delegate)
 {
-    std::erase(m_delegates, delegate);
+    std::erase_if(m_delegates, [&](const auto& weak) {
+        const auto live = weak.lock();
+        return !live || live == delegate;
+    });
+}
+
+std::vector<std::shared_ptr<MNDoodleControllerInProgressBrushDelegate>> MNDoodleControllerInProgressBrush::delegates() const
+{
+    std::vector<std::shared_ptr<MNDoodleControllerInProgressBrushDelegate>> live;
+    live.reserve(m_delegates.size());
+    for (const auto& weak : m_delegates)
+        if (auto delegate = weak.lock())
+            live.push_back(std::move(delegate));
+    return live;
 }
 
 void MNDoodleControllerInProgressBrush::configurationOfToolHasBeenChanged(MNDoodleControllerBaseTool&)

@@ -127,7 +127,9 @@ public:
     static std::string userDefaultsKeyForKey(std::string_view key);
 
     // --- Delegates (held strongly, no equal one twice)
-    const std::vector<std::shared_ptr<MNDoodleControllerInProgressBrushDelegate>>& delegates() const { return m_delegates; }
+    // The delegates still alive; the brush does not keep them (the doodle controller is one, and
+    // it keeps the brush).
+    std::vector<std::shared_ptr<MNDoodleControllerInProgressBrushDelegate>> delegates() const;
     void addDelegate(const std::shared_ptr<MNDoodleControllerInProgressBrushDelegate>& delegate);
     void removeDelegate(const std::shared_ptr<MNDoodleControllerInProgressBrushDelegate>& delegate);
 
@@ -249,7 +251,7 @@ private:
     std::atomic<bool> m_hasBeenTeardowned {false};
     PointList m_initialBrushPoints;
     bool m_isInLiveUpdates = false;
-    std::vector<std::shared_ptr<MNDoodleControllerInProgressBrushDelegate>> m_delegates;
+    std::vector<std::weak_ptr<MNDoodleControllerInProgressBrushDelegate>> m_delegates;
     PointList m_adjustedBrushPoints;
     bool m_hasAdjustedBrushPoints = false;
     MNGeometryAnalysisStatePointer m_unalteredState;

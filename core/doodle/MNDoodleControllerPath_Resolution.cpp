@@ -23,9 +23,22 @@ MNDoodleControllerPath::increaseResolutionWithAMinimumPointDistanceAroundPointFo
         if (!run)
             continue;
         const MNDoodleControllerPathRun::PointList& old = run->points();
+        // Most calls of a tool's stroke find nothing to split: the run is then left as it is
+        // rather than copied point by point (the tools call this on every step of a drag).
+        std::size_t first = 1;
+        for (; first < old.size(); ++first) {
+            const Point a = old[first - 1]->location();
+            const Point b = old[first]->location();
+            if (distance(a, b) > minimumPointDistance
+                && (!tool || tool->isLineFromPointToPointInsideShapeAtPoint(a, b, aroundPoint)))
+                break;
+        }
+        if (first >= old.size())
+            continue;
         MNDoodleControllerPathRun::PointList refined;
         refined.reserve(old.size());
-        for (std::size_t i = 0; i < old.size(); ++i) {
+        refined.insert(refined.end(), old.begin(), old.begin() + std::ptrdiff_t(first - 1));
+        for (std::size_t i = first - 1; i < old.size(); ++i) {
             if (i > 0) {
                 const Point a = old[i - 1]->location();
                 const Point b = old[i]->location();

@@ -1,6 +1,7 @@
 #include "core/helpers/HVContextHelper.h"
 
 #include "core/helpers/HelperLog.h"
+#include "platform/foundation/ThreadKept.h"
 
 #include <atomic>
 #include <cmath>
@@ -20,7 +21,8 @@ struct CurrentEntry {
 
 std::vector<CurrentEntry>& currentStack()
 {
-    thread_local std::vector<CurrentEntry> stack;
+    struct StackKept;
+    auto& stack = platform::ThreadKept<std::vector<CurrentEntry>, StackKept>::mine();
     return stack;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/render/MNImageKernelSupport.h"
 
+#include "platform/foundation/ThreadKept.h"
 #include "platform/gpu/Library.h"
 
 #include <array>
@@ -176,7 +177,7 @@ void clampAndMultiply(const ThreadgroupContext& group, const ShaderBindings& bin
     };
     if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) {
         // One colour for every pixel: the whole pixel follows from its alpha.
-        thread_local CachedTable<9, PixelByAlpha> pixels;
+        auto& pixels = platform::ThreadKept<CachedTable<9, PixelByAlpha>>::mine();
         const std::uint32_t* table = pixels.forScalars(scalars, [&](PixelByAlpha& t) {
             for (std::size_t i = 0; i < 256; ++i) {
                 const float r = resultingFor(int(i));
@@ -189,7 +190,7 @@ void clampAndMultiply(const ThreadgroupContext& group, const ShaderBindings& bin
         });
         return;
     }
-    thread_local std::unique_ptr<ChannelTablesByAlpha<9>> own;
+    auto& own = platform::ThreadKept<std::unique_ptr<ChannelTablesByAlpha<9>>>::mine();
     auto* tables = &ChannelTablesByAlpha<9>::forScalars(own, scalars);
     const auto makeRow = [&](int alpha, std::uint8_t* row) {
         const float resulting = resultingFor(alpha);
@@ -231,7 +232,7 @@ void sourceOutCompositeColor(const ThreadgroupContext& group, const ShaderBindin
 {
     const SlotColor color = colorAt(bindings);
     const float scale = color.alpha * factorAt(bindings, MNImageKernels::kSlotSourceOutAlphaFactor);
-    thread_local CachedTable<5, PixelByAlpha> pixels;
+    auto& pixels = platform::ThreadKept<CachedTable<5, PixelByAlpha>>::mine();
     const std::uint32_t* table =
         pixels.forScalars({color.bgr[0], color.bgr[1], color.bgr[2], color.alpha, scale}, [&](PixelByAlpha& t) {
             for (std::size_t i = 0; i < 256; ++i) {
@@ -254,7 +255,7 @@ void sourceAtopCompositeColor(const ThreadgroupContext& group, const ShaderBindi
 {
     const SlotColor color = colorAt(bindings);
     const float keep = 1.f - color.alpha;
-    thread_local std::unique_ptr<ChannelTablesByAlpha<4>> own;
+    auto& own = platform::ThreadKept<std::unique_ptr<ChannelTablesByAlpha<4>>>::mine();
     auto* tables =
         &ChannelTablesByAlpha<4>::forScalars(own, {color.bgr[0], color.bgr[1], color.bgr[2], color.alpha});
     const auto makeRow = [&](int alpha, std::uint8_t* row) {
@@ -278,7 +279,7 @@ void sourceAtopCompositeColor(const ThreadgroupContext& group, const ShaderBindi
 void multiplyAlpha(const ThreadgroupContext& group, const ShaderBindings& bindings)
 {
     const float factor = factorAt(bindings, MNImageKernels::kSlotMultiplyFactor);
-    thread_local CachedTable<1, std::array<std::uint8_t, 256>> bytes;
+    auto& bytes = platform::ThreadKept<CachedTable<1, std::array<std::uint8_t, 256>>>::mine();
     const std::uint8_t* table = bytes.forScalars({factor}, [&](std::array<std::uint8_t, 256>& t) {
         for (std::size_t i = 0; i < 256; ++i)
             t[i] = byteFrom255(float(i) * factor);

@@ -6,6 +6,7 @@
 
 #include "core/render/MNImageKernelSupport.h"
 
+#include "platform/foundation/ThreadKept.h"
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/Library.h"
 
@@ -127,7 +128,8 @@ void shadowBand(const ThreadgroupContext& group, const ShaderBindings& bindings)
         float h;
         float rgb[3];
     };
-    thread_local std::vector<ColumnShade> shades;
+    struct ShadesKept;
+    auto& shades = platform::ThreadKept<std::vector<ColumnShade>, ShadesKept>::mine();
     shades.resize(p.x1 - p.x0);
     for (std::uint32_t x = p.x0; x < p.x1; ++x) {
         const double u = double(x) + 0.5 - margin;

@@ -18,6 +18,7 @@
 
 #include "core/render/MNImageKernelSupport.h"
 
+#include "platform/foundation/ThreadKept.h"
 #include "platform/gpu/Library.h"
 
 #include <array>
@@ -257,8 +258,10 @@ void blurX(const ThreadgroupContext& group, const ShaderBindings& bindings)
     const std::int64_t reach = table.count - 1;
     const std::int64_t width = source->width();
     // The row's pixels from x0 - reach to x1 + reach as floats, zero outside the image.
-    thread_local std::vector<float> line;
-    thread_local std::vector<float> sum;
+    struct LineKept;
+    auto& line = platform::ThreadKept<std::vector<float>, LineKept>::mine();
+    struct SumKept;
+    auto& sum = platform::ThreadKept<std::vector<float>, SumKept>::mine();
     line.assign((columns + 2 * std::size_t(reach)) * 4, 0.f);
     sum.resize(columns * 4);
     const std::int64_t from = std::max<std::int64_t>(0, std::int64_t(p.x0) - reach);
@@ -305,8 +308,10 @@ void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bind
     const std::size_t columns = p.x1 - p.x0;
     const std::size_t values = columns * 4;
     // The group's columns of B from y0 - reach to y1 + reach as floats, zero outside the image.
-    thread_local std::vector<float> strip;
-    thread_local std::vector<float> sum;
+    struct StripKept;
+    auto& strip = platform::ThreadKept<std::vector<float>, StripKept>::mine();
+    struct SumKept;
+    auto& sum = platform::ThreadKept<std::vector<float>, SumKept>::mine();
     const std::size_t stripRows = (p.y1 - p.y0) + 2 * std::size_t(reach);
     strip.resize(stripRows * values);
     sum.resize(values);
@@ -319,7 +324,10 @@ void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bind
         else
             bytesToFloats(row, b + std::size_t(y) * blurred->bytesPerRow() + std::size_t(p.x0) * 4, values);
     }
-    thread_local std::unique_ptr<GlowAlphaCurve> curve = std::make_unique<GlowAlphaCurve>();
+    struct CurveKept;
+    auto& curve = platform::ThreadKept<std::unique_ptr<GlowAlphaCurve>, CurveKept>::mine();
+    if (!curve)
+        curve = std::make_unique<GlowAlphaCurve>();
     curve->prepare(strength);
     // Reached through the thread's storage once, not for every pixel.
     const GlowAlphaCurve& alphaCurve = *curve;

@@ -3,14 +3,38 @@
 #include "platform/gpu/GaussianBlurKernels.h"
 
 #include "platform/foundation/ParallelRange.h"
+#include "platform/foundation/ThreadKept.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace platform::gpu {
+
+float* gaussianBlurScratchFloats(std::size_t count)
+{
+    struct Buffer {
+        float* data = nullptr;
+        std::size_t size = 0;
+        ~Buffer() { std::free(data); }
+    };
+    Buffer& buffer = ThreadKept<Buffer>::mine();
+    if (buffer.size < count) {
+        std::free(buffer.data);
+        buffer.data = nullptr;
+        buffer.size = 0;
+        const std::size_t bytes = (count * sizeof(float) + 63) / 64 * 64;
+        buffer.data = static_cast<float*>(std::aligned_alloc(64, bytes));
+        if (!buffer.data)
+            throw std::bad_alloc();
+        buffer.size = count;
+    }
+    return buffer.data;
+}
 
 namespace {
 

@@ -278,27 +278,9 @@ struct FloatPixels {
     }
 };
 
-// Per-thread scratch, kept between blurs: fresh buffers of this size would cost page faults
-// every time.
 float* scratchFloats(std::size_t count)
 {
-    struct Buffer {
-        float* data = nullptr;
-        std::size_t size = 0;
-        ~Buffer() { std::free(data); }
-    };
-    thread_local Buffer buffer;
-    if (buffer.size < count) {
-        std::free(buffer.data);
-        buffer.data = nullptr;
-        buffer.size = 0;
-        const std::size_t bytes = (count * sizeof(float) + 63) / 64 * 64;
-        buffer.data = static_cast<float*>(std::aligned_alloc(64, bytes));
-        if (!buffer.data)
-            throw std::bad_alloc();
-        buffer.size = count;
-    }
-    return buffer.data;
+    return gaussianBlurScratchFloats(count);
 }
 
 struct Sections {

@@ -22,6 +22,11 @@ struct GaussianBlurJob {
     float n0[2] = {}, n1[2] = {}, m1[2] = {}, m2[2] = {}, d1[2] = {}, d2[2] = {};
 };
 
+// The calling thread's scratch of at least count floats, 64-byte aligned, kept between blurs
+// (fresh buffers of this size would cost page faults every time). Valid until the thread's next
+// call. Compiled with the plain instruction set, outside the kernels' target pragmas.
+float* gaussianBlurScratchFloats(std::size_t count);
+
 // Rows are blurred in groups of kGaussianBlurRowGroup, columns in strips of stripPixels; each
 // function does the groups or strips [first, last).
 constexpr int kGaussianBlurRowGroup = 4;

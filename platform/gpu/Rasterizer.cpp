@@ -1,5 +1,6 @@
 #include "platform/gpu/Rasterizer.h"
 
+#include "platform/foundation/ThreadKept.h"
 #include "platform/gpu/BandBins.h"
 #include "platform/gpu/BandHandOut.h"
 #include "platform/gpu/DeviceWorkers.h"
@@ -177,7 +178,8 @@ void clipAndSetUp(const ClipVertex* tri, const PreparedDraw& d, uint32_t drawInd
 // Each thread keeps some memory from pass to pass: a band is hundreds of kilobytes, and so are
 // a frame's triangles and vertex outputs, and memory that new must first be faulted in and
 // zeroed by the system, for every pass of a frame. A thread that is already using its own
-// (passes and band work never nest, but nothing else forbids it) gets a fresh one.
+// (passes and band work never nest, but nothing else forbids it) gets a fresh one. The kept
+// memory is listed where the leak checker finds it (see ThreadKept).
 template <typename T>
 class KeptLease {
 public:
@@ -197,17 +199,14 @@ public:
     }
     KeptLease(const KeptLease&) = delete;
     KeptLease& operator=(const KeptLease&) = delete;
-    T& scratch() { return held_ ? kept_ : *fresh_; }
+    T& scratch() { return held_ ? platform::ThreadKept<T>::mine() : *fresh_; }
 
 private:
-    static thread_local T kept_;
     static thread_local bool inUse_;
     bool held_ = false;
     std::unique_ptr<T> fresh_;
 };
 
-template <typename T>
-thread_local T KeptLease<T>::kept_;
 template <typename T>
 thread_local bool KeptLease<T>::inUse_ = false;
 

@@ -1,3 +1,4 @@
+#include "platform/foundation/ThreadKept.h"
 #include "platform/imageio/ColorQuantizer.h"
 
 #include <algorithm>
@@ -182,7 +183,8 @@ QuantizedImage ColorQuantizer::quantize(const std::uint8_t* pixels, int width, i
     const std::size_t count = std::size_t(width) * std::size_t(height);
     // Frames of an animation come one after another at one size: the scratch memory of the last
     // one is reused (every entry is written below), so each frame pays no fresh pages.
-    thread_local std::vector<std::uint32_t> colors;
+    struct ColorsKept;
+    auto& colors = platform::ThreadKept<std::vector<std::uint32_t>, ColorsKept>::mine();
     colors.resize(count);
     bool hasTransparent = false;
     for (int y = 0; y < height; ++y) {
@@ -204,7 +206,8 @@ QuantizedImage ColorQuantizer::quantize(const std::uint8_t* pixels, int width, i
             out.indices[i] = std::uint8_t(std::lower_bound(palette.begin(), palette.end(), colors[i]) - palette.begin());
         }
     } else {
-        thread_local std::vector<Bin> bins;
+        struct BinsKept;
+        auto& bins = platform::ThreadKept<std::vector<Bin>, BinsKept>::mine();
         bins.assign(kBins, Bin {});
         for (std::uint32_t c : colors) {
             if (c == kTransparent)

@@ -1,5 +1,7 @@
 #include "platform/text/CharacterBoundaries.h"
 
+#include "platform/foundation/ThreadKept.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -15,12 +17,14 @@ namespace {
 // keeps a reference to the string it was given, so the string lives as long as the session.
 icu::BreakIterator* sharedIterator()
 {
-    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(b) : nullptr;
-    }();
-    return it.get();
+    struct Kept {
+        std::unique_ptr<icu::BreakIterator> it = [] {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+            return U_SUCCESS(status) ? std::move(b) : nullptr;
+        }();
+    };
+    return platform::ThreadKept<Kept>::mine().it.get();
 }
 
 // One use of the iterator over a text.

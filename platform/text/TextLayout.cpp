@@ -1,5 +1,6 @@
 #include "platform/text/TextLayout.h"
 
+#include "platform/foundation/ThreadKept.h"
 #include "platform/graphics/Path.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontLibrary.h"
@@ -23,22 +24,26 @@ constexpr double kFitTolerance = 1e-6;
 // ICU break iterators are expensive to make and not thread-safe: one of each per thread.
 icu::BreakIterator* characterIterator()
 {
-    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(b) : nullptr;
-    }();
-    return it.get();
+    struct Kept {
+        std::unique_ptr<icu::BreakIterator> it = [] {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+            return U_SUCCESS(status) ? std::move(b) : nullptr;
+        }();
+    };
+    return platform::ThreadKept<Kept>::mine().it.get();
 }
 
 icu::BreakIterator* lineIterator()
 {
-    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(b) : nullptr;
-    }();
-    return it.get();
+    struct Kept {
+        std::unique_ptr<icu::BreakIterator> it = [] {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+            return U_SUCCESS(status) ? std::move(b) : nullptr;
+        }();
+    };
+    return platform::ThreadKept<Kept>::mine().it.get();
 }
 
 bool isHardBreak(char16_t c)

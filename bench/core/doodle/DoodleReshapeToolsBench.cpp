@@ -1,6 +1,7 @@
 // The reshaping tools while the mouse is held, in one run:
-// - smear drag events over a run of 20,000 points (a blob of radius 30 under a brush of size 50,
-//   so every point is tested and moved), on all workers against one worker; both must give the
+// - smear drag events over a run of 20,000 points (a flower of radius 30 +- 12 with 200 petals
+//   under a brush of size 50, so every point is tested and moved), on all workers against one
+//   worker; both must give the
 //   same points. The goal: all workers at least 0.6 x cores (up to 8) faster, and every event
 //   under one 16.7-ms frame.
 // - one smooth-tool tick on a run of 20,000 points (a circle of radius 3,000 with a wobble),
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -40,12 +42,13 @@ MNDoodleControllerPathPointer regionOfPolygon(const std::vector<Point>& points)
     return region;
 }
 
-std::vector<Point> wobblyCircle(Point centre, double radius, int count, double wobble)
+// A circle whose radius swings by `wobble`, `waves` times around.
+std::vector<Point> wobblyCircle(Point centre, double radius, int count, double wobble, int waves = 37)
 {
     std::vector<Point> points;
     for (int i = 0; i < count; ++i) {
         const double t = 2 * M_PI * i / count;
-        const double r = radius + wobble * std::sin(37 * t);
+        const double r = radius + wobble * std::sin(waves * t);
         points.emplace_back(centre.x + r * std::cos(t), centre.y + r * std::sin(t));
     }
     return points;
@@ -78,7 +81,7 @@ struct SmearSetup {
     ~SmearSetup() { controller->teardown(); }
     void reset()
     {
-        controller->selectedLayer()->setStrokesPath(regionOfPolygon(wobblyCircle({0, 0}, 30, 20000, 0)));
+        controller->selectedLayer()->setStrokesPath(regionOfPolygon(wobblyCircle({0, 0}, 30, 21000, 12, 200)));
         smear->setLastDragPoint({0, 0});
     }
     // Drag events of about 0.67 points each (one sweep step).
@@ -98,6 +101,7 @@ bool smearAgrees(benchmark::State& state)
     const auto b = locations(*all.controller->selectedLayer()->strokesPath());
     state.counters["points"] = double(a.size());
     if (a.size() < 20000 || a != b) {
+        std::fprintf(stderr, "smear: %zu and %zu points, equal %d\n", a.size(), b.size(), int(a == b));
         state.SkipWithError("one worker and all workers disagree, or the run is not 20,000 points");
         return false;
     }

@@ -49,6 +49,7 @@ protected:
     {
         picker->stop();
         picker.reset();
+        colortest::closePalette(palette);
         ColorWidgetTest::TearDown();
     }
     ColorPickerAlternateColorSuggestionsView* openPage(ColorPickerColorChooserView* chooser)

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <chrono>
+
 namespace {
 
 using List = ObjectsContainerColorsAdjustView;
@@ -156,8 +158,14 @@ TEST_F(CanvasColoursList, ABurstOfPaletteChangesRebuildsOnceALittleLater)
     const auto& palette = design.canvas->colorsContainer();
     for (int i = 0; i < 10; ++i)
         palette->addColor(MNColor::create(nullptr));
-    platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(counter.rebuilds, 0) << "not at once";
+    // The first pass of the loop rebuilds nothing unless the delay has gone by (a slow machine
+    // may take that long between the last change and the pass).
+    const auto lastChange = std::chrono::steady_clock::now();
+    platform::RunLoop::main().runUntilIdle();
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - lastChange;
+    EXPECT_TRUE(counter.rebuilds == 0 || waited.count() >= List::kRebuildDelay)
+        << "rebuilt " << counter.rebuilds << " times after " << waited.count() << " s";
     colortest::pump(0.05);
     EXPECT_EQ(counter.rebuilds, 1) << "ten changes, one rebuild";
     list->setDelegate(nullptr);

@@ -58,6 +58,7 @@ protected:
         ColorPickerScreenPixelPickerController::setColorPortalForTesting(nullptr);
         ColorPickerScreenPixelPickerController::setUsesColorPortalForTesting(std::nullopt);
         colortest::pump();
+        colortest::closePalette(container);
         ColorWidgetTest::TearDown();
     }
     std::unique_ptr<ColorPickerView> makePicker(int width, int height, bool closeEachGesture = false)

@@ -8,8 +8,10 @@
 #include "core/model/MNPreferenceController.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorConversions.h"
+#include "core/paint/MNColorsContainer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RuntimeDiagnostics.h"
+#include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/qt/QtRunLoopDriver.h"
 #include "support/QtTestApplication.h"
@@ -123,6 +125,17 @@ inline void savePicture(const QImage& image, const std::string& name)
 {
     const std::string path = pictureFolder() + "/" + name;
     EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+}
+
+// Closes a palette the test made, as a document does when it closes: colours keep their undo
+// manager and undo steps keep colours and palettes, so the steps go first, then the palette.
+inline void closePalette(const std::shared_ptr<MNColorsContainer>& palette)
+{
+    if (!palette)
+        return;
+    if (const auto undo = palette->undoManager())
+        undo->removeAllActions();
+    palette->teardown();
 }
 
 class ColorWidgetTest : public ::testing::Test {

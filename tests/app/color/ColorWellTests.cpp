@@ -58,6 +58,7 @@ protected:
         BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
         colortest::pump();
         window.reset();
+        colortest::closePalette(palette);
         ColorWidgetTest::TearDown();
     }
     void clickWell() { QTest::mouseClick(well, Qt::LeftButton, {}, well->rect().center()); }

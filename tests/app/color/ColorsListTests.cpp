@@ -54,6 +54,7 @@ protected:
         if (picker)
             picker->stop();
         picker.reset();
+        colortest::closePalette(palette);
         ColorWidgetTest::TearDown();
     }
     std::shared_ptr<MNColorHandle> property(double r, double g, double b)

@@ -56,6 +56,7 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabletEvent>
 #include <QTest>
 #include <QToolButton>
@@ -706,6 +707,8 @@ TEST_F(DoodleBrushInWindow, ATabletDragWithRisingPressureShowsARedPreviewThatWid
     ASSERT_TRUE(doodle);
     auto brushTool = std::dynamic_pointer_cast<doodletest::TestBrushTool>(doodle->currentTool());
     ASSERT_TRUE(brushTool);
+    // The finished brushes the test tool keeps hold the tool in turn: they go when the test ends.
+    const auto releaseFinished = qScopeGuard([&] { brushTool->finished.clear(); });
     QWidget* canvas = window.documentCanvasView()->canvasWidget();
     const QPointF start = QPointF(canvas->rect().center()) - QPointF(200, 0);
     send(canvas, QEvent::TabletPress, QEvent::MouseButtonPress, start, 0.02, 0, 0, Qt::LeftButton, Qt::LeftButton);

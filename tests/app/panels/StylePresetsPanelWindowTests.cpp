@@ -8,6 +8,8 @@
 #include "app/panels/PlaceholderView.h"
 #include "app/panels/StylePresetsContentViewPresetCategoryView.h"
 #include "core/canvas/ImageBrowserGroupItem.h"
+#include "core/canvas/qt/ImageBrowserItemView.h"
+#include "core/canvas/qt/ImageBrowserView.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -21,6 +23,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 
 #include <cstdlib>
@@ -101,6 +104,10 @@ TEST_F(StylePresetsPanel, WithoutSelectionTheBarHidesAndThePanelAsksForAnObject)
     StylePresetsContentView* panel = panelWithSettledGrid(document);
     ASSERT_TRUE(panel);
     const auto someCell = cells(*panel->presetsBrowserView()).front();
+    // The cell's view, which a click that was on its way when the selection went comes from.
+    const QPointer<ImageBrowserItemView> someView =
+        dynamic_cast<ImageBrowserItemView*>(panel->presetsBrowserView()->itemViewForItem(someCell.get()));
+    ASSERT_TRUE(someView);
     select(document, {});
     EXPECT_FALSE(panel->presetCategoryView()->isVisible());
     EXPECT_FALSE(panel->presetsBrowserScrollView()->isVisible());
@@ -112,8 +119,8 @@ TEST_F(StylePresetsPanel, WithoutSelectionTheBarHidesAndThePanelAsksForAnObject)
     // A click that arrives with nothing selected only asks for a selection.
     ApplicationAlert::resetShownAlerts();
     const auto filters = filterClassNames(*star);
-    ImageBrowserItemView* anyView = nullptr;
-    panel->imageBrowserViewDidClickOnItemWithView(*panel->presetsBrowserView(), someCell, *anyView);
+    ASSERT_TRUE(someView);
+    panel->imageBrowserViewDidClickOnItemWithView(*panel->presetsBrowserView(), someCell, *someView);
     ASSERT_EQ(ApplicationAlert::shownAlerts().size(), 1u);
     EXPECT_EQ(ApplicationAlert::shownAlerts().front().messageText,
               platform::Bundle::named("app")->localizedStringForKey("_PresetView_SelectALayerMessage"));

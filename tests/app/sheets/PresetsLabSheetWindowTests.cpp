@@ -193,6 +193,8 @@ TEST_F(PresetsLab, AColourChangedInTheStripReachesTheObjectsAndAnotherChoiceStar
     EXPECT_NE(rgbOf(*colourFillOf(*previewObject(*sheet)))[1], rgbOf(*fill)[1]);
 
     changeFirstColourInStrip(*sheet, QColor(20, 200, 60));
+    // Closing lets go of the sheet at the end of the event pass; the test keeps it to ask it.
+    const auto keep = sheet->shared_from_this();
     QTest::mouseClick(sheet->applyButton(), Qt::LeftButton, Qt::NoModifier, sheet->applyButton()->rect().center());
     pump(0.1);
     EXPECT_FALSE(sheet->isOpen());
@@ -217,6 +219,8 @@ TEST_F(PresetsLab, ApplyGivesEveryObjectTheFirstObjectsPreviewAsOneStep)
     ASSERT_TRUE(gold);
     clickCell(*sheet->presetsBrowserView(), gold);
     const auto expected = filterClassNames(*previewObject(*sheet));
+    // Closing lets go of the sheet at the end of the event pass; the test keeps it to ask it.
+    const auto keep = sheet->shared_from_this();
     // Return presses Apply.
     QTest::keyClick(sheet->sheet(), Qt::Key_Return);
     pump(0.1);

@@ -10,11 +10,19 @@
 #include "app/shell/StartupWindowController.h"
 #include "app/shell/startup/StartupWindowControllerLeftBarView.h"
 #include "artpromptkit/MLContentGenerationSheet.h"
+#include "artpromptkit/MLContentGenerationSheetHistoryWidget.h"
+#include "core/canvas/ImageBrowserItem.h"
+#include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/canvas/qt/HVBaseSheetWindow.h"
+#include "core/canvas/qt/ImageBrowserBaseItemView.h"
+#include "core/canvas/qt/ImageBrowserView.h"
+#include "core/ml/qt/MNMLGenerateButton.h"
+#include "core/ml/qt/MNMLTitleShowcaseView.h"
 #include "core/ml/catalogue/MNMLModelManager.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/paths_text/MNPathObject.h"
 #include "platform/foundation/Clipboard.h"
+#include "platform/foundation/UserDefaults.h"
 #include "support/TestOutput.h"
 #include "support/TinyModelSet.h"
 
@@ -23,8 +31,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +54,8 @@ nlohmann::json modelEntry(const std::string& identifier)
     return json {{"identifier", identifier}, {"zipName", identifier + ".zip"}, {"sha256", std::string(64, 'b')},
         {"memoryEnvironment", 3},
         {"configurations", json::array({json {{"identifier", "flat"}, {"promptPrefix", "logo of"}, {"cropImageByPixels", 8},
-                                            {"vectorizeDetailFactor", 1.0}}})}};
+                                            {"vectorizeDetailFactor", 1.0},
+                                            {"examplePrompts", json::array({"a blue bird", "a red fox;42"})}}})}};
 }
 
 class ContentGenerationSheet : public DocumentCommands {
@@ -157,7 +171,12 @@ TEST_F(ContentGenerationSheet, FromTheStartupWindowAPromptAndReturnEndInANewDocu
     pump(0.2);
     EXPECT_TRUE(sheet->canvasContentView()->isVisible());
     EXPECT_FALSE(sheet->progressContentView()->isVisible());
-    EXPECT_EQ(sheet->modelStyleSelectionView()->currentIndex(), 0);
+    // The installed model's tile and its style's tile are the chosen ones.
+    ASSERT_EQ(sheet->modelStyleSelectionView()->itemViews().size(), 1u);
+    EXPECT_TRUE(sheet->modelStyleSelectionView()->itemViews()[0]->isSelected());
+    ASSERT_EQ(sheet->modelConfigurationStyleSelectionView()->itemViews().size(), 1u);
+    EXPECT_TRUE(sheet->modelConfigurationStyleSelectionView()->itemViews()[0]->isSelected());
+    EXPECT_FALSE(sheet->modelStyleSelectionView()->itemViews()[0]->drewDownloadBadge()) << "installed: no badge";
     EXPECT_FALSE(sheet->addToCurrentArtboardButton()->isEnabled()) << "nothing to add before a result";
     EXPECT_FALSE(sheet->regenerateButton()->isEnabled()) << "no prompt yet";
 
@@ -176,10 +195,24 @@ TEST_F(ContentGenerationSheet, FromTheStartupWindowAPromptAndReturnEndInANewDocu
     EXPECT_FALSE(sheet->promptTextField()->isEnabled()) << "the prompt rests while the picture is made";
     EXPECT_FALSE(sheet->regenerateButton()->isEnabled());
     EXPECT_FALSE(sheet->closeButton()->isEnabled());
+    // The progress page plays the title with its twelve flying dots.
+    EXPECT_TRUE(sheet->progressContentView()->isVisible());
+    EXPECT_EQ(sheet->progressContentTitleView()->flyingDecorationCount(), 12);
+    EXPECT_TRUE(sheet->progressContentTitleView()->animationRepeatTimerIsActive());
     // Return again while generating starts nothing more.
     QTest::keyClick(sheet->promptTextField(), Qt::Key_Return);
+    {
+        auto& defaults = MNPreferenceController::userDefaults();
+        const bool animated = defaults.boolForKey(MondrelCorePreference_AnimateGUI);
+        defaults.setBoolForKey(true, MondrelCorePreference_AnimateGUI);
+        sheet->progressContentTitleView()->animateProgressFlyingDecorations();
+        sheet->progressContentTitleView()->showFlightAtTime(1.1);
+        defaults.setBoolForKey(animated, MondrelCorePreference_AnimateGUI);
+        ASSERT_TRUE(sheet->sheet()->grab().save(QString::fromStdString(mondrel::test::picturePath("ai-sheet/sheet-generating.png"))));
+    }
     ASSERT_TRUE(waitForState(*sheet, Controller::resultAvailable, 240));
     pump(0.3);
+    EXPECT_EQ(sheet->progressContentTitleView()->flyingDecorationCount(), 0) << "the dots stop with the progress page";
     ASSERT_TRUE(sheet->previewDocumentCanvasView()->document());
     EXPECT_GT(pathsIn(*sheet->previewDocumentCanvasView()->document()->primaryObjectsContainer()), 2u);
     EXPECT_TRUE(sheet->addToCurrentArtboardButton()->isEnabled());
@@ -387,4 +420,226 @@ TEST_F(ContentGenerationSheet, TheResultIsSavedInEachFormatAndCopiedAsPNG)
     const auto png = clipboard->dataForType("Image");
     ASSERT_TRUE(png && png->size() > 8);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(png->data()), 4), "\x89PNG");
+}
+
+namespace {
+
+// Picks an item of a pull-down or pop-up's menu by clicks, as a person does.
+void chooseMenuItem(QWidget* opener, QMenu* menu, const QString& title)
+{
+    ASSERT_TRUE(opener && opener->isEnabled() && menu);
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == title)
+            chosen = action;
+    ASSERT_TRUE(chosen) << title.toStdString();
+    QTimer::singleShot(50, menu, [menu, chosen] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center()); });
+    QTest::mouseClick(opener, Qt::LeftButton, {}, opener->rect().center());
+    QApplication::processEvents();
+}
+
+// A wheel turn over a scroll area's page, as a mouse sends it.
+void turnWheel(QScrollArea* area, int degrees)
+{
+    QWidget* viewport = area->viewport();
+    const QPoint at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, degrees * 8), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(viewport, &wheel);
+    QApplication::processEvents();
+}
+
+// The sheet with its open popover drawn over it where it is on the screen.
+QImage sheetWithPopover(MLContentGenerationSheet& sheet, QWidget* popover)
+{
+    QImage picture = sheet.sheet()->grab().toImage();
+    QPainter painter(&picture);
+    painter.drawPixmap(popover->mapToGlobal(QPoint()) - sheet.sheet()->mapToGlobal(QPoint()), popover->grab());
+    return picture;
+}
+
+} // namespace
+
+// No model installed: the no-model page offers the catalogue's models as tiles, none chosen and
+// each with its download badge; Cancel in the download question leaves them so; a model that
+// finishes loading drops its badge by itself.
+TEST_F(ContentGenerationSheet, WithNoModelTheTilesOfferTheCatalogueAndCancelLeavesThemAsTheyWere)
+{
+    serveCatalogue({"tiny_v3"}, false);
+    auto& startup = StartupWindowController::sharedStartupWindowController();
+    startup.show();
+    pump();
+    click(startup.leftView()->otherButtons()[0]);
+    pump();
+    MLContentGenerationSheet* sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitForState(*sheet, Controller::noModel));
+    pump(0.2);
+    EXPECT_FALSE(sheet->queryingAvailableModelsFadeTimerIsActive()) << "an answer within two seconds never shows progress";
+    EXPECT_FALSE(sheet->progressContentView()->isVisible());
+    auto* tiles = sheet->noModelStyleSelectionView();
+    ASSERT_TRUE(tiles->isVisible());
+    ASSERT_EQ(tiles->itemViews().size(), 1u);
+    EXPECT_FALSE(tiles->selectedItemView()) << "no model chosen";
+    EXPECT_FALSE(sheet->modelStyleSelectionView()->selectedItemView());
+    EXPECT_TRUE(sheet->noModelContentTitleView()->didAlreadyShownOrderInAnimationOnce());
+    // The label and tiles fade in after the title's order-in (at once without animations).
+    ASSERT_TRUE(pumpUntil([&] { return MLContentGenerationSheet::alphaOfWidget(tiles) == 1 &&
+                                       MLContentGenerationSheet::alphaOfWidget(sheet->noModelLabel()) == 1; }, 10));
+    auto* tile = tiles->itemViews()[0];
+    tile->repaint();
+    EXPECT_TRUE(tile->drewDownloadBadge());
+    ASSERT_TRUE(sheet->sheet()->grab().save(QString::fromStdString(mondrel::test::picturePath("ai-sheet/sheet-no-model-tiles.png"))));
+
+    // Choosing it asks first; Cancel keeps everything as it was.
+    bool asked = false;
+    QTimer::singleShot(100, sheet->sheet(), [&] {
+        auto* question = sheet->sheet()->findChild<QMessageBox*>("MLContentGenerationLargeDownloadQuestion");
+        ASSERT_TRUE(question);
+        asked = true;
+        ASSERT_EQ(question->buttons().size(), 2);
+        for (QAbstractButton* button : question->buttons())
+            if (button->text() == "Cancel")
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    });
+    click(tile);
+    pump(0.2);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(sheet->contentGenerationController()->state(), Controller::noModel);
+    EXPECT_FALSE(tiles->selectedItemView()) << "the refused tile is not selected";
+    EXPECT_EQ(tiles->itemViews().size(), 1u);
+
+    // The set arrives (as a finished download leaves it) and the model says so: the tile drops its badge
+    // without the sheet doing anything.
+    tinymodels::TinyModelSetOptions options;
+    ASSERT_TRUE(tinymodels::writeTinyModelSet(std::filesystem::path(pathInFolder("ML Models")) / "tiny_v3", options).ok());
+    auto model = std::get<std::shared_ptr<MNMLModelManagerModel>>(tile->representedObject());
+    model->announceIsDownloadedChange();
+    pump(0.1);
+    EXPECT_FALSE(tile->drewDownloadBadge());
+}
+
+// State 5: the hint covers the empty preview and its guide line follows the prompt field when
+// the column scrolls; an example prompt fills the prompt (and its seed); two results later the
+// history popover brings the first one back.
+TEST_F(ContentGenerationSheet, TheHintFollowsThePromptAndTheHistoryPopoverRestoresAnEarlierResult)
+{
+    serveCatalogue({"tiny_v3"});
+    MyDocumentController::sharedDocumentController().performMenuAction("mlContentGeneration:");
+    pump();
+    MLContentGenerationSheet* sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitForState(*sheet, Controller::ready));
+    pump(0.3);
+    auto* hint = sheet->canvasPlaceholderHintView();
+    ASSERT_TRUE(hint && hint->isVisible());
+    EXPECT_TRUE(hint->logoView()->isVisible());
+    EXPECT_FALSE(sheet->previewDocumentCanvasView()->document());
+    const auto& history = Controller::historyItems();
+    if (!history || history->empty()) {
+        EXPECT_FALSE(sheet->historyButton()->isEnabled()) << "no history yet";
+    }
+    ASSERT_TRUE(sheet->sheet()->grab().save(QString::fromStdString(mondrel::test::picturePath("ai-sheet/sheet-ready-hint.png"))));
+
+    // The guide line ends at the prompt field's height and follows it.
+    QScrollArea* column = sheet->propertiesScrollView();
+    const auto fieldY = [&] { return sheet->promptTextField()->mapTo(hint->window(), sheet->promptTextField()->rect().center()).y(); };
+    const auto hintY = [&] { return hint->mapTo(hint->window(), QPoint(0, int(hint->yPositionOfPromptTextField()))).y(); };
+    EXPECT_NEAR(hintY(), fieldY(), 1);
+    const QRectF dotBefore = hint->arrowPath().boundingRect();
+    sheet->sheet()->resize(sheet->sheet()->width(), 700);
+    pump(0.2);
+    column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+    pump(0.1);
+    const int top = fieldY();
+    turnWheel(column, 30);
+    pump(0.1);
+    const int moved = fieldY() - top;
+    if (column->verticalScrollBar()->maximum() > 0) {
+        EXPECT_GT(moved, 0) << "the wheel scrolled the column back";
+    }
+    EXPECT_NEAR(hintY(), fieldY(), 1) << "the guide line followed by " << moved;
+    const int layoutsBefore = hint->layoutCount();
+    hint->setYPositionOfPromptTextField(hint->yPositionOfPromptTextField());
+    EXPECT_EQ(hint->layoutCount(), layoutsBefore) << "the same position lays out once";
+    EXPECT_FALSE(dotBefore.isEmpty());
+
+    // An example prompt without a seed changes only the prompt.
+    const auto seedBefore = sheet->contentGenerationController()->seed();
+    QToolButton* examples = sheet->examplePromptsPopupButton();
+    ASSERT_TRUE(examples->isEnabled());
+    chooseMenuItem(examples, examples->menu(), "a blue bird");
+    pump(0.1);
+    EXPECT_EQ(sheet->promptTextField()->text().toStdString(), "a blue bird");
+    EXPECT_EQ(sheet->contentGenerationController()->seed(), seedBefore);
+    QTest::keyClick(sheet->promptTextField(), Qt::Key_Return);
+    ASSERT_TRUE(waitForState(*sheet, Controller::resultAvailable, 240));
+    pump(0.2);
+    const auto firstSeed = Controller::historyItems()->front()->seed;
+    EXPECT_TRUE(sheet->historyButton()->isEnabled());
+
+    // One with a seed sets it; the generate button makes the second picture.
+    chooseMenuItem(examples, examples->menu(), "a red fox");
+    pump(0.1);
+    EXPECT_EQ(sheet->contentGenerationController()->seed(), 42u);
+    ASSERT_TRUE(sheet->regenerateButton()->isEnabled());
+    click(sheet->regenerateButton());
+    EXPECT_EQ(sheet->contentGenerationController()->state(), Controller::generating);
+    ASSERT_TRUE(waitForState(*sheet, Controller::resultAvailable, 240));
+    pump(0.2);
+    EXPECT_EQ(Controller::historyItems()->front()->prompt, "a red fox");
+    EXPECT_EQ(Controller::historyItems()->front()->seed, 42u);
+
+    // The popover: 370 wide, as tall as its thumbnails need plus 4, at most 700.
+    click(sheet->historyButton());
+    pump(0.3);
+    auto popover = std::dynamic_pointer_cast<MLContentGenerationSheetHistoryWidget>(sheet->historyWidget());
+    ASSERT_TRUE(popover && popover->isOpen());
+    ImageBrowserView* browser = popover->imageBrowserView();
+    const auto required = browser->requiredSizeForEverythingVisibleForWidth(370);
+    EXPECT_EQ(popover->openedContentSize(), QSize(370, std::min(int(std::ceil(required.height)) + 4, 700)));
+    ASSERT_GE(browser->items().size(), 2u);
+    pump(0.5);
+    ASSERT_TRUE(sheetWithPopover(*sheet, popover->popover()).save(QString::fromStdString(mondrel::test::picturePath("ai-sheet/sheet-history-popover.png"))));
+
+    ImageBrowserBaseItemView* first = nullptr;
+    for (auto* view : browser->itemViews())
+        if (auto item = std::dynamic_pointer_cast<ImageBrowserItem>(view->item()); item && item->displayName() == std::optional<std::string>("a blue bird"))
+            first = view;
+    ASSERT_TRUE(first);
+    browser->scrollItemToVisible(first->item().get());
+    pump(0.1);
+    click(first);
+    pump(0.3);
+    EXPECT_FALSE(popover->isOpen()) << "a click closes the popover";
+    EXPECT_EQ(sheet->promptTextField()->text().toStdString(), "a blue bird");
+    EXPECT_EQ(sheet->contentGenerationController()->seed(), firstSeed);
+    EXPECT_EQ(sheet->seedTextField()->text().toStdString(), std::to_string(firstSeed));
+    EXPECT_TRUE(sheet->modelConfigurationStyleSelectionView()->itemViews()[0]->isSelected());
+    EXPECT_TRUE(sheet->previewDocumentCanvasView()->document());
+}
+
+// A downloaded model's tile offers Delete; deleting the only model asks for one again.
+TEST_F(ContentGenerationSheet, ADownloadedModelsTileOffersDelete)
+{
+    serveCatalogue({"tiny_v3"});
+    MyDocumentController::sharedDocumentController().performMenuAction("mlContentGeneration:");
+    pump();
+    MLContentGenerationSheet* sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitForState(*sheet, Controller::ready));
+    pump(0.2);
+    auto* tile = sheet->modelStyleSelectionView()->itemViews().at(0);
+    QContextMenuEvent press(QContextMenuEvent::Mouse, tile->rect().center(), tile->mapToGlobal(tile->rect().center()));
+    QApplication::sendEvent(tile, &press);
+    pump(0.1);
+    auto* menu = tile->findChild<QMenu*>("MLContentGenerationModelContextualMenu");
+    ASSERT_TRUE(menu && menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Delete");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+    ASSERT_TRUE(waitForState(*sheet, Controller::noModel));
+    pump(0.2);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(pathInFolder("ML Models")) / "tiny_v3"));
+    EXPECT_TRUE(sheet->noModelContentView()->isVisible());
 }

@@ -32,6 +32,12 @@ public:
     {
         finished.push_back(brush);
     }
+    // A finished brush keeps its tool: the list goes when the doodle lets go of its tools.
+    void teardown() override
+    {
+        finished.clear();
+        MNDoodleControllerBaseBrushTool::teardown();
+    }
 };
 
 class ZoomingCanvas : public RecordingCanvas {
