@@ -299,6 +299,9 @@ public:
     bool performSheetCommand(const std::string& selector, QObject* sender);
     // A new doodle on the active canvas: the canvas enters the doodle mode.
     void startDoodle(bool fromSelection);
+    // Opens the showroom, the pack's download sheet first while the pack is not here.
+    void showroom();
+    void openShowroomSheet();
     // Opens a command's floating widget: attached to the sending view at that edge, or, sent from
     // a menu item (no view) or by no one, at the pointer in the window's content.
     void showFloatingWidgetForSender(BaseFloatingWidget& widget, QObject* sender, int preferredEdge);

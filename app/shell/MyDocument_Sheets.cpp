@@ -6,24 +6,31 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditCanvasSheet.h"
 #include "app/sheets/PresetsLabSheet.h"
+#include "app/sheets/ShowroomDownloadResourcesSheet.h"
+#include "app/sheets/ShowroomSheet.h"
 #include "app/sheets/TypographySuggestionsSheet.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/doodle/MNDoodleController.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/showroom/MNShowroomDownloadResourcesController.h"
+#include "core/showroom/models/MNShowroomModelCatalogue.h"
 
+#include <QApplication>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <set>
 
 namespace {
 
-// Their sheets, widgets or controllers come with later work, which gives each its own rule
-// (the showroom's download). Until then a menu or toolbar entry for them is shown switched off.
+// Their sheets, widgets or controllers come with later work, which gives each its own rule.
+// Until then a menu or toolbar entry for them is shown switched off.
 const std::set<std::string>& commandsNotYetAvailable()
 {
-    static const std::set<std::string> commands{"showroom:"};
+    static const std::set<std::string> commands{};
     return commands;
 }
 
@@ -37,7 +44,8 @@ bool isDoodleCommand(const std::string& selector)
 bool MyDocument::isSheetCommand(const std::string& selector)
 {
     return selector == "canvas:" || selector == "filterPresets:" || selector == "colorSuggestions:" ||
-           selector == "typographySuggestions:" || selector == "startMLContentGeneration" || isDoodleCommand(selector) ||
+           selector == "typographySuggestions:" || selector == "startMLContentGeneration" || selector == "showroom:" ||
+           isDoodleCommand(selector) ||
            commandsNotYetAvailable().count(selector) != 0;
 }
 
@@ -57,6 +65,9 @@ std::optional<bool> MyDocument::validateSheetCommand(const std::string& selector
     if (selector == "startDoodleFromSelection:")
         return activeObjectsContainer() != nullptr && !view->selectedObjects().empty() &&
                MNDoodleController::canStartDoodleFromObjects(view->selectedObjects());
+    // The showroom shows the canvas's logo: a canvas without objects has none.
+    if (selector == "showroom:")
+        return activeObjectsContainer() != nullptr && !activeObjectsContainer()->objects().empty();
     return activeObjectsContainer() != nullptr;
 }
 
@@ -94,12 +105,49 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
         auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
         if (canvasView)
             TypographySuggestionsSheet::initWithDocumentCanvasView(canvasView)->openAsSheetModalForWindow(m_mainWindow.get());
+    } else if (selector == "showroom:") {
+        showroom();
     } else if (selector == "filterPresets:") {
         // The presets lab for the selection.
         if (auto* view = documentCanvasView(); view && !view->selectedObjects().empty())
             PresetsLabSheet::initWithObjects(view->selectedObjects())->openAsSheetModalForWindow(m_mainWindow.get());
     }
     return true;
+}
+
+void MyDocument::showroom()
+{
+    auto controller = MNShowroomDownloadResourcesController::sharedShowroomDownloadResourcesController();
+    if (controller->status() == MNShowroomResourcesStatusReady) {
+        openShowroomSheet();
+        return;
+    }
+    // The sheet comes up on the document window once the download sheet has gone.
+    std::weak_ptr<MyDocument> weak = weak_from_this();
+    ShowroomDownloadResourcesSheet::initWithShowroomDownloadResourcesControllerAndContinueBlock(
+        controller,
+        [weak](const std::optional<platform::Error>& error, bool cancelled) {
+            if (error || cancelled)
+                return;
+            QTimer::singleShot(0, qApp, [weak] {
+                if (auto document = weak.lock())
+                    document->openShowroomSheet();
+            });
+        })
+        ->openAsSheetModalForWindow(m_mainWindow.get());
+}
+
+void MyDocument::openShowroomSheet()
+{
+    if (!m_mainWindow)
+        return;
+    // The pack's products become choosable the first time a showroom opens.
+    MNShowroomModelCatalogue::registerModelClasses();
+    // The name of the still a person shares: the document's file name, none while untitled.
+    std::optional<std::string> name;
+    if (m_fileURL && !m_fileURL->empty())
+        name = std::filesystem::path(*m_fileURL).stem().string();
+    ShowroomSheet::initWithDocumentAndPossibleFileNameForSharing(m_document, name)->openAsSheetModalForWindow(m_mainWindow.get());
 }
 
 void MyDocument::startDoodle(bool fromSelection)

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ThreadKept.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <algorithm>
@@ -304,7 +305,8 @@ MNDoodleControllerBaseShapeTool::geometryAnalysisStateForShapeAtPointWithSizeMod
         const auto n = std::size_t(wanted < 6 || !std::isfinite(wanted) ? 5 : std::min(wanted, 100000.0));
         // A stroke asks for thousands of tips of one corner count: the unit circle is made once
         // per thread and count.
-        thread_local std::vector<Point> circle;
+        struct CircleKept;
+        auto& circle = platform::ThreadKept<std::vector<Point>, CircleKept>::mine();
         if (circle.size() != n) {
             circle.resize(n);
             for (std::size_t i = 0; i < n; ++i) {

@@ -4,6 +4,7 @@
 #include "core/io/MNPSDExportControllerJob.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ThreadKept.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,8 +116,10 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
     for (auto& channel : rows)
         channel.resize(h);
     platform::Dispatch::apply(h, [&](std::size_t y) {
-        thread_local std::vector<std::uint8_t> channelRow;
-        thread_local std::vector<std::uint8_t> packed;
+        struct ChannelRowKept;
+        auto& channelRow = platform::ThreadKept<std::vector<std::uint8_t>, ChannelRowKept>::mine();
+        struct PackedKept;
+        auto& packed = platform::ThreadKept<std::vector<std::uint8_t>, PackedKept>::mine();
         channelRow.resize(4 * w);
         packed.resize(worstPackedLength(w));
         std::uint8_t* red = channelRow.data();

@@ -21,6 +21,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/ThreadKept.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <algorithm>
@@ -60,20 +61,24 @@ bool stackHoldsPath(const std::string& path)
 // The content answers ask the shown objects, which may show this document again (an inline
 // document holding itself, a file linked from inside itself): a question already being
 // answered on this thread for an object gives the neutral answer instead of asking again.
-thread_local std::vector<const MNEmbeddedDocumentObject*> objectsBeingAsked;
+std::vector<const MNEmbeddedDocumentObject*>& objectsBeingAskedOnThisThread()
+{
+    return platform::ThreadKept<std::vector<const MNEmbeddedDocumentObject*>, struct ObjectsBeingAskedKept>::mine();
+}
 
 class AskingGuard {
 public:
     explicit AskingGuard(const MNEmbeddedDocumentObject* object)
     {
-        m_nested = std::find(objectsBeingAsked.begin(), objectsBeingAsked.end(), object) != objectsBeingAsked.end();
+        auto& asked = objectsBeingAskedOnThisThread();
+        m_nested = std::find(asked.begin(), asked.end(), object) != asked.end();
         if (!m_nested)
-            objectsBeingAsked.push_back(object);
+            asked.push_back(object);
     }
     ~AskingGuard()
     {
         if (!m_nested)
-            objectsBeingAsked.pop_back();
+            objectsBeingAskedOnThisThread().pop_back();
     }
     bool nested() const { return m_nested; }
 

@@ -4,6 +4,7 @@
 #include "core/render/MNMetalDrawingShaders.h"
 
 #include "core/render/MNMetalDrawingShaderSupport.h"
+#include "platform/foundation/ThreadKept.h"
 
 #include <algorithm>
 #include <array>
@@ -326,7 +327,8 @@ void freeformResultFragment(const FragmentSpan& span, const ShaderBindings& bind
         int y0, y1;
         float ty;
         place(v0, h, y0, y1, ty);
-        thread_local std::vector<float> row;
+        struct RowKept;
+        auto& row = platform::ThreadKept<std::vector<float>, RowKept>::mine();
         row.resize(static_cast<std::size_t>(w) * 4);
         const float* a = cell(0, y0);
         const float* b = cell(0, y1);

@@ -1,5 +1,6 @@
 #include "core/showroom/MNShowroomModelLocation.h"
 
+#include "core/helpers/HelperLog.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/showroom/MNShowroomBaseModel.h"
 #include "core/showroom/MNShowroomBaseScene.h"
@@ -113,6 +114,12 @@ void MNShowroomModelLocation::loadModelWithIdentifier(const std::optional<std::s
     // Only the table of model classes makes models, and only of the identifiers allowed here.
     if (!m_supportedModelIdentifiers.count(*identifier))
         return;
+    // A scene file without this place's anchor node leaves the place empty.
+    if (auto scene = showroomScene(); scene && scene->scene() && !ankerNode()) {
+        HelperLog::systemLog("Showroom scene " + scene->showroomSceneIdentifier() + " has no anchor node \"" +
+                             m_ankerNodeName + "\"; its place stays empty");
+        return;
+    }
     m_model = MNShowroomModelRegistry::createShowroomModelWithItentifierForShowroomModelLocation(
         *identifier, std::static_pointer_cast<MNShowroomModelLocation>(shared_from_this()));
     if (!m_model)

@@ -2,8 +2,11 @@
 
 #include "core/model/MNDocument.h"
 #include "core/showroom/MNShowroomController.h"
+#include "core/showroom/MNShowroomSupport.h"
 #include "core/showroom/MNShowroomView.h"
 #include "platform/foundation/DispatchQueue.h"
+
+#include <algorithm>
 
 std::shared_ptr<MNShowroomUIController> MNShowroomUIController::initWithDocumentAndDelegate(
     const std::shared_ptr<MNDocument>& document, MNShowroomUIControllerDelegate* delegate,
@@ -14,10 +17,14 @@ std::shared_ptr<MNShowroomUIController> MNShowroomUIController::initWithDocument
     made->m_showroomView = MNShowroomView::create(std::move(renderer));
     made->m_showroomController = MNShowroomController::initWithDocumentAndShowroomView(document, made->m_showroomView);
     made->m_showroomController->addDelegate(made);
-    if (document && document->showroomSaveState()) {
-        made->m_showroomController->restoreFromSaveState(*document->showroomSaveState());
+    const auto identifiers = MNShowroomController::availableShowroomSceneIdentifiers();
+    // A kept state naming a scene this showroom lacks (a damaged document, or one from another
+    // pack) opens the first scene, as if nothing had been kept: the sheet always shows a scene.
+    const auto* state = document && document->showroomSaveState() ? &*document->showroomSaveState() : nullptr;
+    const auto kept = state ? MNShowroomSupport::string(*state, "sceneIdentifier") : std::nullopt;
+    if (state && kept && std::find(identifiers.begin(), identifiers.end(), *kept) != identifiers.end()) {
+        made->m_showroomController->restoreFromSaveState(*state);
     } else {
-        const auto identifiers = MNShowroomController::availableShowroomSceneIdentifiers();
         made->m_showroomController->setShowroomSceneIdentifierAndSetDefaultModelsForModelLocationsWithCompletionHandler(
             identifiers.empty() ? std::nullopt : std::optional<std::string>(identifiers.front()), true, nullptr);
     }

@@ -61,6 +61,8 @@ struct DownloadProgress {
     std::uint64_t bytesExpected = 0;  // 0 while unknown
     // 0...1, or -1 while the size is unknown.
     double fraction() const { return bytesExpected ? double(bytesReceived) / double(bytesExpected) : -1.0; }
+    // "512 bytes", "3 KB", "1.5 MB": binary units (1 KB = 1024 bytes), as progress texts show them.
+    static std::string byteCountString(std::uint64_t bytes);
 };
 
 struct DownloadResult {

@@ -56,6 +56,12 @@ struct SceneLight {
     bool castsShadow = false;
     double spotInnerAngle = 0;  // degrees
     double spotOuterAngle = 45; // degrees
+    // A finer shadow than the renderer's default: the map's edge in texels (0 keeps the
+    // default), the filter's sample count, the blur radius and the bias in the layer's units.
+    int shadowMapSize = 0;
+    int shadowSampleCount = 0;
+    double shadowRadius = 1;
+    double shadowBias = 0;
     friend bool operator==(const SceneLight&, const SceneLight&) = default;
 };
 

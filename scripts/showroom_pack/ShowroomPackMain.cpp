@@ -1,11 +1,13 @@
 // Authors the showroom's resource pack: writes the pack folder "ShowroomResources_1" with its
 // scene files, model files, environment maps, textures and the logo shader into the folder given.
 // scripts/make-showroom-pack runs it and zips the result.
-// Usage: MondrelMakeShowroomPack OUTPUT_FOLDER
+// Usage: MondrelMakeShowroomPack OUTPUT_FOLDER [--zip ZIP_FOLDER]
+// With --zip the pack is also zipped into ZIP_FOLDER/ShowroomResources_1.zip with its ".sha256".
 
 #include "scripts/showroom_pack/ShowroomPackModels.h"
 #include "scripts/showroom_pack/ShowroomPackPictures.h"
 #include "scripts/showroom_pack/ShowroomPackScenes.h"
+#include "scripts/showroom_pack/ShowroomPackZip.h"
 
 #include <filesystem>
 #include <iostream>
@@ -14,8 +16,9 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: MondrelMakeShowroomPack OUTPUT_FOLDER\n";
+    const bool zip = argc == 4 && std::string(argv[2]) == "--zip";
+    if (argc != 2 && !zip) {
+        std::cerr << "usage: MondrelMakeShowroomPack OUTPUT_FOLDER [--zip ZIP_FOLDER]\n";
         return 2;
     }
     showroompack::PackFolders folders;
@@ -47,5 +50,14 @@ int main(int argc, char** argv)
         return 1;
     if (!report("scenes", showroompack::writeScenes(folders)))
         return 1;
+    if (zip) {
+        const std::string zipPath = (fs::path(argv[3]) / "ShowroomResources_1.zip").string();
+        fs::create_directories(argv[3], error);
+        if (auto zipped = showroompack::writePackZip(folders.root, zipPath); !zipped) {
+            std::cerr << "zip: " << zipped.error().description() << "\n";
+            return 1;
+        }
+        std::cout << "zip: " << zipPath << " (" << fs::file_size(zipPath, error) << " bytes)\n";
+    }
     return 0;
 }

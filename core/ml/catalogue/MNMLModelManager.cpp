@@ -374,18 +374,7 @@ std::shared_ptr<MNMLModelManagerModel> MNMLModelManager::modelWithIdentifier(con
 
 std::string MNMLModelManager::byteCountString(std::uint64_t bytes)
 {
-    if (bytes < 1024)
-        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-    static const char* units[] = {"KB", "MB", "GB", "TB"};
-    double value = double(bytes);
-    int unit = -1;
-    while (value >= 1024 && unit < 3) {
-        value /= 1024;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", value, units[unit]);
-    return text;
+    return platform::net::DownloadProgress::byteCountString(bytes);
 }
 
 void MNMLModelManager::downloadModel(const std::shared_ptr<MNMLModelManagerModel>& model, ProgressHandler progress,

@@ -1,5 +1,7 @@
 #include "core/ml/diffusion/BPETokenizer.h"
 
+#include "platform/foundation/ThreadKept.h"
+
 #include <nlohmann/json.hpp>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -89,11 +91,14 @@ std::vector<std::string> charactersOf(std::string_view word)
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
     std::vector<std::string> characters;
     // One iterator per thread: making one costs more than splitting a word.
-    thread_local std::unique_ptr<icu::BreakIterator> breaks = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_FAILURE(status) ? nullptr : std::move(made);
-    }();
+    struct Kept {
+        std::unique_ptr<icu::BreakIterator> breaks = [] {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+            return U_FAILURE(status) ? nullptr : std::move(made);
+        }();
+    };
+    const std::unique_ptr<icu::BreakIterator>& breaks = platform::ThreadKept<Kept>::mine().breaks;
     if (!breaks) {
         // Without a break iterator, code points.
         for (int32_t i = 0; i < text.length();) {

@@ -31,6 +31,7 @@
 #include <QtQuick3D/QQuick3DObject>
 #include <QtQuick3D/QQuick3DTextureData>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -472,6 +473,9 @@ struct QtSceneView::Private {
             if (light.castsShadow) {
                 setEnum(l, "shadowMapQuality", "ShadowMapQualityVeryHigh");
                 l->setProperty("shadowFactor", 60.0);
+                // A fine shadow asks for more samples: Qt's filter widens with the radius.
+                if (light.shadowMapSize > 0 && light.shadowSampleCount > 0)
+                    l->setProperty("shadowFilter", std::clamp(light.shadowRadius * 2.0, 1.0, 20.0));
             }
             if (light.type == LightType::Spot) {
                 l->setProperty("coneAngle", light.spotOuterAngle);

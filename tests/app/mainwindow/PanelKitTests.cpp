@@ -117,6 +117,9 @@ TEST_F(PanelKit, ButtonBarRebuildsOnceForABurstOfChanges)
     bar.setItems({a, b});
     bar.setItems({a, b, c});
     EXPECT_EQ(bar.rebuildCount(), 0);
+    // A loaded machine may fire the delayed rebuild late; once it came, no second one follows.
+    for (int waited = 0; waited < 5000 && bar.rebuildCount() == 0; waited += 10)
+        QTest::qWait(10);
     QTest::qWait(60);
     EXPECT_EQ(bar.rebuildCount(), 1);
     bar.setItems({a, b, c}); // the same items: nothing

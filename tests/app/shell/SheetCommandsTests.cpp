@@ -1,7 +1,6 @@
 // The document's commands that open sheets and floating widgets: the canvas sheet from the
-// toolbar's Canvas menu and from the menu bar, the commands whose sheets, widgets and tool modes
-// are not part of this build (switched off everywhere a person could reach them), and where a
-// floating widget opens for the control that asked for it.
+// toolbar's Canvas menu and from the menu bar, and where a floating widget opens for the control
+// that asked for it. (The showroom's command has tests of its own.)
 
 #include "DocumentCommandsTestSupport.h"
 #include "SheetTestSupport.h"
@@ -112,64 +111,6 @@ TEST_F(SheetCommands, TheCanvasCommandOpensTheSheetForTheActiveCanvasFromTheTool
     document->setViewingMode(true);
     EXPECT_EQ(validate(*document, "canvas:"), std::optional<bool>(false));
     document->setViewingMode(false);
-}
-
-TEST_F(SheetCommands, CommandsWhoseWorkIsNotBuiltYetAreOffInMenusToolbarAndPalette)
-{
-    auto document = newDocument();
-    MainWindow& window = *document->mainWindow();
-    // A selection every one of them could otherwise work on.
-    send(*document, "addRect:");
-    send(*document, "addStar:");
-    document->documentCanvasView()->setSelectedObjects(canvas(*document).objects());
-    pump();
-    window.validateToolbar();
-    ToolsContentView* tools = palette(*document);
-    ASSERT_TRUE(tools);
-    tools->validateItems();
-    struct Case {
-        const char* selector;
-        const char* toolbarButton; // the toolbar button that sends it, if any
-        const char* paletteEntry;  // the palette pop-up that offers it, if any
-    };
-    const std::vector<Case> cases{
-        {"showroom:", "Showroom", nullptr},
-    };
-    std::unique_ptr<QMenu> doodleMenu(tools->menuForStartDoodlePopUpButton());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.selector);
-        // Known to the document, and refused.
-        EXPECT_EQ(validate(*document, c.selector), std::optional<bool>(false));
-        EXPECT_FALSE(send(*document, c.selector));
-        if (c.toolbarButton) {
-            QAction* button = toolbarItem(window, c.toolbarButton);
-            ASSERT_TRUE(button);
-            EXPECT_FALSE(button->isEnabled());
-            QWidget* widget = window.mainToolbar()->widgetForAction(button);
-            ASSERT_TRUE(widget);
-            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-            pump();
-        }
-        if (c.paletteEntry) {
-            auto* popUp = paletteButton(*document, c.paletteEntry);
-            ASSERT_TRUE(popUp);
-            EXPECT_FALSE(popUp->enabled());
-            bool listed = false;
-            for (QAction* entry : doodleMenu->actions())
-                if (entry->objectName().toStdString() == c.selector) {
-                    listed = true;
-                    EXPECT_FALSE(entry->isEnabled());
-                }
-            EXPECT_TRUE(listed);
-        }
-        // Nothing opened and no tool mode started.
-        EXPECT_TRUE(BaseFloatingWidget::currentlyOpenWidgets().empty());
-        EXPECT_FALSE(document->documentCanvasView()->isInSingleObjectToolMode());
-        EXPECT_EQ(canvas(*document).objects().size(), 2u);
-    }
-    // The toolbar buttons the document has commands for are still on.
-    for (const char* on : {"Delete", "Duplicate", "Undo", "Focus"})
-        EXPECT_TRUE(toolbarItem(window, on)->isEnabled()) << on;
 }
 
 TEST_F(SheetCommands, AWidgetOpensBelowTheToolbarButtonThatSentItAndAtThePointerFromAMenu)

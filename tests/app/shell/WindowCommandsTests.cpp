@@ -411,15 +411,15 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
                 return item;
         return nullptr;
     };
-    // The document's rule would enable "Showroom" now (the canvas holds an object), but there is
-    // no showroom to open; a lone shape has nothing to combine with, and a new shape without a
-    // style has no colour to adjust. Its colours can be suggested (fills are added to it).
+    // The canvas holds an object, so there is a logo for the showroom; a lone shape has nothing
+    // to combine with, and a new shape without a style has no colour to adjust. Its colours can
+    // be suggested (fills are added to it).
     EXPECT_TRUE(document->validateToolbarItem("Showroom"));
-    for (const char* off : {"Showroom", "Combine", "ColorAdjust"})
+    for (const char* off : {"Combine", "ColorAdjust"})
         EXPECT_FALSE(itemNamed(off)->isEnabled()) << off;
     EXPECT_FALSE(document->validateToolbarItem("Combine"));
     EXPECT_FALSE(document->validateToolbarItem("ColorAdjust"));
-    for (const char* on : {"Delete", "Duplicate", "Undo", "Export", "Focus", "ColorSuggestions"})
+    for (const char* on : {"Delete", "Duplicate", "Undo", "Export", "Focus", "ColorSuggestions", "Showroom"})
         EXPECT_TRUE(itemNamed(on)->isEnabled()) << on;
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Focus"), window.toolbarItemForItemIdentifier("Focus"));
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Export"), window.toolbarItemForItemIdentifier("Export"));

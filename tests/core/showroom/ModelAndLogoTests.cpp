@@ -167,7 +167,11 @@ TEST(ShowroomModelLocation, ANewModelPopsInAndUnknownOrMissingStatesFallBackToTh
         o.cupLocation->restoreFromSaveState(state ? &*state : nullptr);
         EXPECT_EQ(o.cupLocation->modelIdentifier(), kCup);
     }
-    EXPECT_FALSE(MNShowroomModelRegistry::showroomModelClassForShowroomModelIdentifier("ShowroomMugModel"));
+    // The mug is a product of the table now, refused all the same where the place does not take it;
+    // a name outside the table has no class at all.
+    EXPECT_FALSE(o.cupLocation->supportedModelIdentifiers().count("ShowroomMugModel"));
+    EXPECT_FALSE(MNShowroomModelRegistry::showroomModelClassForShowroomModelIdentifier("../../Evil"));
+    EXPECT_FALSE(MNShowroomModelRegistry::showroomModelClassForShowroomModelIdentifier("ShowroomGoneModel"));
     EXPECT_EQ(MNShowroomModelRegistry::showroomModelIdentifiersForSizes(MNShowroomModelRegistry::kSmall | MNShowroomModelRegistry::kLarge).size(), 27u);
     EXPECT_EQ(MNShowroomModelRegistry::mediumShowroomModelIdentifiers().size(), 5u);
 }

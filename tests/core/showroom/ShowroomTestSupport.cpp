@@ -18,11 +18,15 @@
 #include "platform/imageio/ImageEncoder.h"
 #include "platform/scene3d/Gltf.h"
 #include "platform/scene3d/SceneMeshes.h"
+#include "scripts/showroom_pack/ShowroomPackScenes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <numbers>
+#include <set>
 
 using namespace platform::scene3d;
 
@@ -69,6 +73,44 @@ public:
     std::string showroomModelIdentifier() const override { return kBox; }
     std::string showroomModelNameLocalizationKey() const override { return "A Test Box"; }
 };
+
+std::map<std::string, double>& boxWidths()
+{
+    static std::map<std::string, double> table;
+    return table;
+}
+
+// A product of the pack's scenes, made in code: a box of the width set for its identifier.
+class BoxModel : public MNShowroomBaseModel {
+public:
+    explicit BoxModel(std::string identifier) : m_identifier(std::move(identifier)) {}
+    std::string showroomModelIdentifier() const override { return m_identifier; }
+    std::string showroomModelNameLocalizationKey() const override { return m_identifier; }
+    void initWithShowroomModelLocation(const std::shared_ptr<MNShowroomModelLocation>& location) override
+    {
+        MNShowroomBaseModel::initWithShowroomModelLocation(location);
+        const auto found = boxWidths().find(m_identifier);
+        const double width = found == boxWidths().end() ? 0.2 : found->second;
+        auto geometry = std::make_shared<SceneGeometry>();
+        auto body = SceneMaterial::create("Body");
+        body->setDiffuseColor(platform::Color::rgb(0.8, 0.3, 0.2));
+        SceneMeshes::addBox(*geometry, {width, 0.3, width / 2}, body);
+        auto box = SceneNode::create("Box");
+        box->setGeometry(geometry);
+        box->setPosition({0, 0.15, 0});
+        rootNode()->addChildNode(box);
+        prefixMaterialNamesWith(materialPrefix());
+    }
+
+private:
+    std::string m_identifier;
+};
+
+std::vector<std::string>& writtenPackScenes()
+{
+    static std::vector<std::string> names;
+    return names;
+}
 
 class TestLighting : public MNShowroomSceneBaseLighting {
 public:
@@ -216,6 +258,30 @@ void writePack()
     box->addChildNode(boxNode);
     ASSERT_TRUE(Gltf::writeFile(FileSystem::appendingPathComponent(MNShowroomController::showroomModelsURL(), "TestBox.gltf"), *box));
 
+    // The pack's own scenes, from the pack's program.
+    auto scenes = showroompack::writeScenes({{}, MNShowroomController::showroomScenesURL(), MNShowroomController::showroomModelsURL(),
+                                             MNShowroomController::showroomTexturesURL(),
+                                             MNShowroomController::showroomEnvironmentMapsURL()});
+    ASSERT_TRUE(scenes.ok()) << scenes.error().description();
+    writtenPackScenes() = scenes.value();
+
+    // The lightings' environment maps: an even sky, brighter above than below (flat Radiance
+    // pixels, red, green, blue and a shared exponent).
+    for (const auto& name : MNShowroomSceneBaseLighting::environmentMapFileNames()) {
+        constexpr int width = 32, height = 16;
+        std::string bytes = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(height) + " +X " + std::to_string(width) + "\n";
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char level = y < height / 2 ? 200 : 110;
+                bytes += std::string{char(level), char(level), char(level + 20), char(128)};
+            }
+        const std::string path = FileSystem::appendingPathComponent(MNShowroomController::showroomEnvironmentMapsURL(), name);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+
     writeSolidPNG(FileSystem::appendingPathComponent(MNShowroomController::showroomTexturesURL(), "black_texture.png"), 0);
     writeSolidPNG(FileSystem::appendingPathComponent(MNShowroomController::showroomTexturesURL(), "white_texture.png"), 255);
 }
@@ -243,6 +309,14 @@ void installTestShowroom()
 {
     static const bool installed = [] {
         writePack();
+        std::set<std::string> products = MNShowroomModelRegistry::showroomModelIdentifiersForSizes(
+            MNShowroomModelRegistry::kSmall | MNShowroomModelRegistry::kMedium | MNShowroomModelRegistry::kLarge);
+        products.insert({"ShowroomFrameModel", "ShowroomFrameWithBorderModel", "ShowroomCompanySignModel",
+                         "ShowroomExhibitionStandBigLogoModel", "ShowroomExhibitionStandWallLogoModel"});
+        for (const auto& identifier : products)
+            if (!MNShowroomModelRegistry::showroomModelClassForShowroomModelIdentifier(identifier))
+                MNShowroomModelRegistry::registerModelClass(
+                    {identifier, identifier, [identifier] { return std::make_shared<BoxModel>(identifier); }});
         MNShowroomModelRegistry::registerModelClass({kCup, "Test Cup", [] { return std::make_shared<TestCupModel>(); }});
         MNShowroomModelRegistry::registerModelClass({kBox, "A Test Box", [] { return std::make_shared<TestBoxModel>(); }});
         MNShowroomSceneRegistry::registerSceneClass(
@@ -252,6 +326,22 @@ void installTestShowroom()
         return true;
     }();
     (void)installed;
+}
+
+const std::vector<std::string>& packSceneFiles()
+{
+    installTestShowroom();
+    return writtenPackScenes();
+}
+
+void setBoxWidth(const std::string& modelIdentifier, double width)
+{
+    boxWidths()[modelIdentifier] = width;
+}
+
+std::shared_ptr<MNShowroomSceneBaseLighting> makeTestLighting(const std::string& identifier)
+{
+    return MNShowroomSceneBaseLighting::make<TestLighting>(identifier);
 }
 
 std::shared_ptr<MNDocument> logoDocument(platform::Size size)

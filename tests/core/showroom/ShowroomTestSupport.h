@@ -9,6 +9,7 @@
 #include "core/showroom/MNShowroomBaseModel.h"
 #include "core/showroom/MNShowroomBaseScene.h"
 #include "core/showroom/MNShowroomController.h"
+#include "core/showroom/MNShowroomSceneBaseLighting.h"
 #include "core/showroom/MNShowroomUIController.h"
 
 #include "core/model/MNDocument.h"
@@ -26,10 +27,19 @@ inline constexpr const char* kPlainScene = "ShowroomTestPlainScene";
 inline constexpr const char* kCup = "ShowroomTestCupModel";
 inline constexpr const char* kBox = "ShowroomTestBoxModel";
 
-// Writes the pack (once per process) and registers the test classes.
+// Writes the pack (once per process) and registers the test classes. The pack holds the test's
+// own room and the pack's thirteen scene files written by the pack's program, and every product
+// the scenes name that has no class yet is a box made in code.
 void installTestShowroom();
+// The scene files the pack's program wrote.
+const std::vector<std::string>& packSceneFiles();
+// The width of the box every later box product of that identifier gets (metres; 0.2 unless set).
+void setBoxWidth(const std::string& modelIdentifier, double width);
 // The cup's node tree as the pack holds it.
 std::shared_ptr<platform::scene3d::SceneNode> makeCupNodes();
+
+// A lighting of a sun with shadows and an ambient fill.
+std::shared_ptr<MNShowroomSceneBaseLighting> makeTestLighting(const std::string& identifier);
 
 // A document with one canvas of the size holding the logo (and a background object).
 std::shared_ptr<MNDocument> logoDocument(platform::Size size = {300, 300});
