@@ -9,6 +9,7 @@
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/ml/catalogue/MNMLModelManagerModel.h"
+#include "core/ml/showcase/MNMLPreviewPopInAnimation.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
@@ -515,8 +516,46 @@ void MLContentGenerationSheet::regenerate()
             self->m_previewDocumentCanvasView->setDocument(document);
             self->updateForChangedState();
             self->zoomPreviewToFit();
+            self->addNewPreviewDocumentOrderInAnimation();
         }
     });
+}
+
+MNDocumentCanvasViewWidget* MLContentGenerationSheet::previewDocumentCanvasViewWidget() const
+{
+    return m_previewWidget;
+}
+
+void MLContentGenerationSheet::addNewPreviewDocumentOrderInAnimation()
+{
+    QPointer<MNDocumentCanvasViewWidget> widget = m_previewWidget;
+    if (!widget)
+        return;
+    if (!animationsAreOn()) {
+        widget->setPresentationScaleAndOpacity(1, 1);
+        return;
+    }
+    // A pop already playing is replaced by the new one.
+    for (auto* running : widget->findChildren<QVariantAnimation*>("popAnimation", Qt::FindDirectChildrenOnly))
+        running->stop();
+    widget->setPresentationScaleAndOpacity(MNMLPreviewPopInAnimation::scale(0), MNMLPreviewPopInAnimation::opacity(0));
+    auto* animation = new QVariantAnimation(widget);
+    animation->setObjectName("popAnimation");
+    animation->setStartValue(0.0);
+    animation->setEndValue(MNMLPreviewPopInAnimation::kDuration);
+    animation->setDuration(int(MNMLPreviewPopInAnimation::kDuration * 1000));
+    QObject::connect(animation, &QVariantAnimation::valueChanged, widget, [widget](const QVariant& value) {
+        const double seconds = value.toDouble();
+        if (widget)
+            widget->setPresentationScaleAndOpacity(MNMLPreviewPopInAnimation::scale(seconds),
+                                                   MNMLPreviewPopInAnimation::opacity(seconds));
+    });
+    // However it ends, the result is left at full size and opacity.
+    QObject::connect(animation, &QObject::destroyed, widget, [widget] {
+        if (widget)
+            widget->setPresentationScaleAndOpacity(1, 1);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void MLContentGenerationSheet::zoomPreviewToFit()

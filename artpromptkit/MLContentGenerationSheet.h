@@ -112,6 +112,9 @@ public:
     static std::optional<std::uint32_t> seedForText(const std::string& text);
 
     const std::shared_ptr<MNDocumentCanvasView>& previewDocumentCanvasView() const { return m_previewDocumentCanvasView; }
+    MNDocumentCanvasViewWidget* previewDocumentCanvasViewWidget() const;
+    // A new result grows in from 0.8 past 1.05 to full size while it fades in (0.7 s).
+    void addNewPreviewDocumentOrderInAnimation();
     QWidget* progressContentView() const { return m_progressContentView; }
     QWidget* canvasContentView() const { return m_canvasContentView; }
     QWidget* noModelContentView() const { return m_noModelContentView; }

@@ -14,6 +14,9 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 MNAcceleratedContextViewWidget::MNAcceleratedContextViewWidget(std::shared_ptr<MNAcceleratedContextView> view,
                                                                QWidget* parent)
     : QWidget(parent), m_view(std::move(view))
@@ -94,11 +97,27 @@ void MNAcceleratedContextViewWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (m_frameImage.isNull()) {
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    } else {
+    } else if (m_presentationScale == 1 && m_presentationOpacity >= 1) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), m_frameImage);
+    } else {
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        painter.setOpacity(std::clamp(m_presentationOpacity, 0.0, 1.0));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(m_presentationScale, m_presentationScale);
+        painter.translate(-width() / 2.0, -height() / 2.0);
         painter.drawImage(QPointF(0, 0), m_frameImage);
     }
     m_isPainting = false;
+}
+
+void MNAcceleratedContextViewWidget::setPresentationScaleAndOpacity(double scale, double opacity)
+{
+    // A scale that is no number or not positive would draw nothing or everything mirrored.
+    m_presentationScale = std::isfinite(scale) && scale > 0 ? scale : 1;
+    m_presentationOpacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1;
+    update();
 }
 
 void MNAcceleratedContextViewWidget::checkDevicePixelRatio()

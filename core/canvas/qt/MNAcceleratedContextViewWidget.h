@@ -44,6 +44,11 @@ public:
     OverlayScroller* horizontalScroller() const { return m_horizontalScroller; }
     OverlayScroller* verticalScroller() const { return m_verticalScroller; }
     int paintCount() const { return m_paintCount; }
+    // Draws the frame scaled about the widget's centre and faded, over the window colour (a
+    // result popping in); 1 and 1 draw it as it is.
+    void setPresentationScaleAndOpacity(double scale, double opacity);
+    double presentationScale() const { return m_presentationScale; }
+    double presentationOpacity() const { return m_presentationOpacity; }
 
     // --- MNAcceleratedContextViewHost
     void acceleratedContextViewDidPresentDrawable(platform::gpu::Drawable& drawable) override;
@@ -72,6 +77,8 @@ private:
     OverlayScroller* m_verticalScroller = nullptr;
     QTimer* m_liveResizeEndTimer = nullptr;
     bool m_isPainting = false;
+    double m_presentationScale = 1;
+    double m_presentationOpacity = 1;
     bool m_watchingScreen = false;
     int m_paintCount = 0;
 };

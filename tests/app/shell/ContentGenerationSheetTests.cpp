@@ -14,6 +14,7 @@
 #include "core/canvas/ImageBrowserItem.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/canvas/qt/HVBaseSheetWindow.h"
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/canvas/qt/ImageBrowserBaseItemView.h"
 #include "core/canvas/qt/ImageBrowserView.h"
 #include "core/ml/qt/MNMLGenerateButton.h"
@@ -39,6 +40,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -249,9 +251,38 @@ TEST_F(ContentGenerationSheet, FromTheToolsPaletteTheResultIsAddedToTheDocuments
     EXPECT_EQ(sheet->addToCurrentArtboardButton()->text().toStdString(), "Add to Canvas");
     ASSERT_TRUE(waitForState(*sheet, Controller::ready));
     pump(0.1);
+    // With animations on, the result pops in: small and transparent at first, whole within a second.
+    auto& defaults = MNPreferenceController::userDefaults();
+    const bool animated = defaults.boolForKey(MondrelCorePreference_AnimateGUI);
+    defaults.setBoolForKey(true, MondrelCorePreference_AnimateGUI);
     typePromptAndReturn(*sheet, "a fox");
-    ASSERT_TRUE(waitForState(*sheet, Controller::resultAvailable, 240));
-    pump(0.1);
+    auto* preview = sheet->previewDocumentCanvasViewWidget();
+    ASSERT_TRUE(preview);
+    double smallest = 1, faintest = 1;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            smallest = std::min(smallest, preview->presentationScale());
+            faintest = std::min(faintest, preview->presentationOpacity());
+            return sheet->contentGenerationController()->state() == Controller::resultAvailable;
+        },
+        240));
+    bool pictured = false;
+    pumpUntil(
+        [&] {
+            smallest = std::min(smallest, preview->presentationScale());
+            faintest = std::min(faintest, preview->presentationOpacity());
+            if (!pictured && preview->presentationOpacity() > 0.3 && preview->presentationOpacity() < 0.8) {
+                pictured = true;
+                EXPECT_TRUE(preview->grab().save(QString::fromStdString(mondrel::test::picturePath("ai-sheet/result-popping-in.png"))));
+            }
+            return false;
+        },
+        1.2);
+    defaults.setBoolForKey(animated, MondrelCorePreference_AnimateGUI);
+    EXPECT_LT(smallest, 0.95);
+    EXPECT_LT(faintest, 0.9);
+    EXPECT_EQ(preview->presentationScale(), 1.0);
+    EXPECT_EQ(preview->presentationOpacity(), 1.0);
     click(sheet->addToCurrentArtboardButton());
     pump(0.2);
     EXPECT_FALSE(openSheet());

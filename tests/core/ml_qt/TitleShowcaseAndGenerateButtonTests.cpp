@@ -6,6 +6,7 @@
 #include "core/ml/qt/MNMLGenerateButton.h"
 #include "core/ml/qt/MNMLTitleShowcaseView.h"
 #include "core/ml/showcase/MNMLGenerateButtonGeometry.h"
+#include "core/ml/showcase/MNMLPreviewPopInAnimation.h"
 #include "core/ml/showcase/MNMLTitleShowcaseGeometry.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/render/MNAppearanceHelper.h"
@@ -171,6 +172,31 @@ TEST(GenerateButtonGeometry, FillTitleAndSizeFollowStateAndTint)
     EXPECT_EQ(Button::glossOpacity(0.1), 0);
     EXPECT_NEAR(Button::glossOpacity(0.5), 0.4, 1e-9);
     EXPECT_NEAR(Button::popScale(Button::kPopDuration), 1.0, 1e-9);
+}
+
+TEST(PreviewPopIn, GrowsFromFourFifthsPastFullSizeBackToItWhileFadingIn)
+{
+    using PopIn = MNMLPreviewPopInAnimation;
+    const struct {
+        double seconds, scale, opacity;
+    } cases[] = {
+        {-1, 0.8, 0}, {0, 0.8, 0}, {0.35, 1.05, 0.5}, {0.7, 1, 1}, {2, 1, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(PopIn::scale(c.seconds), c.scale, 1e-6) << c.seconds;
+        EXPECT_NEAR(PopIn::opacity(c.seconds), c.opacity, 1e-6) << c.seconds;
+    }
+    EXPECT_EQ(PopIn::scale(std::nan("")), 0.8);
+    // Eased out, the growth is ahead of a steady one a quarter of the way in; the way back eases
+    // both ends.
+    EXPECT_GT(PopIn::scale(0.0875), 0.8 + 0.25 * 0.25 + 0.02);
+    EXPECT_NEAR(PopIn::easedInAndOut(0.5), 0.5, 1e-6);
+    EXPECT_LT(PopIn::easedInAndOut(0.1), 0.1);
+    double previous = PopIn::scale(0);
+    for (double t = 0.01; t <= 0.35; t += 0.01) {
+        EXPECT_GE(PopIn::scale(t), previous) << t;
+        previous = PopIn::scale(t);
+    }
 }
 
 TEST(TitleShowcaseView, ProgressDotsExistOnceAndStopWhenTheViewLeavesItsWindow)
