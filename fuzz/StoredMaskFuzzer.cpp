@@ -6,6 +6,10 @@
 
 #include "tests/core/vectorize/StoredMaskExercise.h"
 
+// The segmentation generator keeps its mean-shift images in unique pointers; clang instantiates
+// their deleter here, so the image's definition must be seen.
+#include "core/vectorize/MNMeanShiftImage.h"
+
 #include <cstddef>
 #include <cstdint>
 
