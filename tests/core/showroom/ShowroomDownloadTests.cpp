@@ -279,7 +279,9 @@ TEST_F(ShowroomDownload, RefusedPacksFailWithAClearErrorAndKeepTheWorkingPack)
     auto slip = packEntries();
     slip.emplace_back("ShowroomResources_1/../../escaped.txt", "out");
     auto absolute = packEntries();
-    absolute.emplace_back("/tmp/absolute.txt", "out");
+    // An absolute name inside the test's own folder: a broken refusal writes nowhere else.
+    const fs::path absoluteTarget = fs::path(m_scratch) / "absolute.txt";
+    absolute.emplace_back(absoluteTarget.string(), "out");
     const std::vector<Case> cases = {
         {"entry climbing out", testpackages::zipBytes(m_scratch, slip), {}, "MondrelZip", 2},
         {"absolute entry", testpackages::zipBytes(m_scratch, absolute), {}, "MondrelZip", 2},
@@ -311,6 +313,7 @@ TEST_F(ShowroomDownload, RefusedPacksFailWithAClearErrorAndKeepTheWorkingPack)
         EXPECT_EQ(downloads->status(), MNShowroomResourcesStatusReady);
         EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "escaped.txt"));
         EXPECT_FALSE(fs::exists(base().parent_path() / "escaped.txt"));
+        EXPECT_FALSE(fs::exists(absoluteTarget));
         EXPECT_TRUE(leftovers().empty());
     }
 }
