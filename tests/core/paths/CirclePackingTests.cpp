@@ -137,6 +137,10 @@ TEST(CirclePacking, FewCirclesLeaveBucketsEmptyAndTheColoursStillRunOverTen)
     Canvas canvas({200, 200});
     auto small = placePath(canvas, Path::fromRect(Rect(50, 50, 30, 30)));
     auto circles = newCircles();
+    // Fixed seeds: one new filter in two hundred draws positions where no 24-point circle fits
+    // the 30-point square, and the check is about the buckets, not about the luck of the draw.
+    circles->setNormalizedPositionsRandomSeed(20261230);
+    circles->setNormalizedSizeRandomSeed(20261231);
     addAsAPersonDoes(small, circles);
     circles->setMinimumRadius(12);
     circles->setMaximumRadius(12);

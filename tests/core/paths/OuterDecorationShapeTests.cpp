@@ -183,7 +183,10 @@ TEST(OuterDecorationShapes, CracksRunInwardAsWedgesOrZigzagsAndTheirCountReshuff
 
     // Zigzag: one more segment takes other random turns for the same crack. The first spine
     // point lies midway between the first points of both sides (after the five base points).
+    // A fixed seed: with a new filter's own, one seed in two thousand gives turns at the 21st
+    // and 24th places of its sequence closer than the check can tell apart.
     cracks->setCrackWiggleness(1);
+    cracks->setSeedParameter("crackWiggleRotationRandomizeSeed", 20261230);
     const auto firstHeading = [&] {
         const auto points = endPoints(decorate(*cracks, 1, 100, 3));
         const Point spine((points[5].x + points.back().x) / 2, (points[5].y + points.back().y) / 2);
