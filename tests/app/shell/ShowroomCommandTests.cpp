@@ -44,7 +44,7 @@ protected:
             renderer->setBackingScaleFactor(2.0);
             renderer->widget = new QWidget(container);
             m_renderer = renderer;
-            return ShowroomSheet::SceneViewParts{renderer, renderer->widget};
+            return ShowroomSheet::SceneViewParts{renderer, renderer->widget, nullptr};
         });
         ShowroomSheet::setFolderOpenerForTesting([this](const std::string& folder) { m_openedFolders.push_back(folder); });
         setPackPresent(true);
