@@ -72,8 +72,9 @@ int magentaPixels(const platform::Image& image)
         for (int x = 0; x < image.width(); ++x) {
             const int b = row[4 * x], g = row[4 * x + 1], r = row[4 * x + 2];
             // Both red and blue well above green: magenta, also where a product's body colour
-            // tints the logo (darker on a yellow shirt, redder on a red car).
-            count += r > 40 && b > 40 && 2 * g < std::min(r, b);
+            // tints the logo (darker on a yellow shirt, redder on a red car) or warm light
+            // falls on it.
+            count += b > 40 && b > g + 30 && r > g + 30;
         }
     }
     return count;

@@ -1,8 +1,8 @@
-// The showroom's main road on a real X display at scale 2, drawn by Qt Quick 3D: a red logo on
+// The showroom's main road on a real X display at scale 2, drawn by Qt Quick 3D: a logo on
 // the canvas, a click on the toolbar's Showroom, the download of the pack we ship from a server on
 // 127.0.0.1 (the ask and the downloading views pictured), the showroom sheet with the logo on the
 // pack's mug and its editors (pictured), the scene changed to "Living Room" in the editors, and
-// the still saved as a PNG that carries the logo's red. The pictures go to the pictures folder for
+// the still saved as a PNG that carries the logo's colour. The pictures go to the pictures folder for
 // a person to look at.
 
 #include "tests/app/shell/LoopbackRouteServer.h"
@@ -51,14 +51,14 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(mondrel::test::picturePath("showroom/" + name))));
         return image;
     }
-    static int redPixels(const QImage& image)
+    static int logoPixels(const QImage& image)
     {
         int count = 0;
         const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rgb.height(); ++y)
             for (int x = 0; x < rgb.width(); ++x) {
                 const QRgb p = rgb.pixel(x, y);
-                if (qRed(p) > 120 && qRed(p) > 2 * qGreen(p) && qRed(p) > 2 * qBlue(p))
+                if (qBlue(p) > 40 && qBlue(p) > qGreen(p) + 30 && qRed(p) > qGreen(p) + 30)
                     ++count;
             }
         return count;
@@ -89,7 +89,9 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheMugAndIn
     window.show();
     send(*document, "addRect:");
     auto logo = canvas(*document).objects().back();
-    fillWith(logo, platform::Color::rgb(0.9, 0.1, 0.1, 1));
+    // Magenta: no product or room of the pack has that colour (the mug is red), so the
+    // pixels of that hue are the logo's.
+    fillWith(logo, platform::Color::rgb(0.95, 0.05, 0.9, 1));
     pump(0.2);
 
     window.validateToolbar();
@@ -147,7 +149,7 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheMugAndIn
     const QImage withEditors = picture(sheet->sheet(), "ShowroomSheet.png");
     const QRect viewArea(sheet->showroomViewWidget()->mapTo(sheet->sheet(), QPoint(0, 0)) * 2,
                          sheet->showroomViewWidget()->size() * 2);
-    EXPECT_GT(redPixels(withEditors.copy(viewArea)), 200) << "the logo's red is on the mug";
+    EXPECT_GT(logoPixels(withEditors.copy(viewArea)), 200) << "the logo is on the mug";
 
     // The living room, through the editors, looking at its kitchen table's mug.
     choose("Living Room", sceneIs("Living Room"));
@@ -170,7 +172,7 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheMugAndIn
     ASSERT_TRUE(saved.loadFromData(bytes.data(), int(bytes.size()), "PNG"));
     QWidget* view = sheet->showroomViewWidget();
     EXPECT_EQ(saved.size(), view->size() * 2);
-    EXPECT_GT(redPixels(saved), 200) << "the logo's red is on the mug";
+    EXPECT_GT(logoPixels(saved), 200) << "the logo is on the mug";
     click(sheet->closeButton());
     EXPECT_TRUE(document->document()->showroomSaveState());
 }

@@ -12,6 +12,9 @@
 // The pack is the shipped one, unpacked into the benchmark's private home from its file: address.
 
 #include "app/sheets/ShowroomSheet.h"
+#include "app/panels/InspectorContentView.h"
+#include "app/shell/MyDocumentController.h"
+#include "app/shell/StartupWindowController.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
@@ -142,7 +145,12 @@ struct Fixture {
         }
         ::setenv("DISPLAY", display.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        benchsupport::qtApplication();
+        // As the application starts: the editors' classes registered, no start-up window.
+        benchsupport::qtApplication([] {
+            MyDocumentController::sharedDocumentController().applicationWillFinishLaunching();
+            StartupWindowController::sharedStartupWindowController().hide();
+            InspectorContentView::registerClass(); // the canvas pop-ups of the logo places
+        });
         unpackTheShippedPack();
         MNShowroomModelCatalogue::registerModelClasses();
         window = std::make_unique<QWidget>();
