@@ -303,6 +303,13 @@ struct Fixture {
     }
 };
 
+// Each opening's wall time as it happens, for runs on a loaded machine that are stopped early.
+void progress(const char* side, std::chrono::steady_clock::time_point start)
+{
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "opening through the %s view: %.0f ms wall\n", side, ms);
+}
+
 void BM_ShowroomSheetOpenToFirstFrameOfTheSavedScene(benchmark::State& state)
 {
     auto& f = Fixture::shared();
@@ -310,11 +317,13 @@ void BM_ShowroomSheetOpenToFirstFrameOfTheSavedScene(benchmark::State& state)
     f.openSheet();
     f.closeSheet();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (!f.openSheet()) {
             state.SkipWithError("no frame of the saved scene");
             break;
         }
         state.PauseTiming();
+        progress("sheet", start);
         f.closeSheet();
         state.ResumeTiming();
     }
@@ -328,11 +337,13 @@ void BM_ShowroomUIControllerRestoreToFirstFrameWithoutTheSheet(benchmark::State&
     f.openSheet();
     f.closeSheet();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (!f.openBare()) {
             state.SkipWithError("no frame of the saved scene");
             break;
         }
         state.PauseTiming();
+        progress("bare", start);
         f.closeBare();
         state.ResumeTiming();
     }
@@ -377,6 +388,6 @@ void BM_ShowroomSheetEditorsRebuildAfterASceneSwitch(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ShowroomSheetOpenToFirstFrameOfTheSavedScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(8);
-BENCHMARK(BM_ShowroomUIControllerRestoreToFirstFrameWithoutTheSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(8);
-BENCHMARK(BM_ShowroomSheetEditorsRebuildAfterASceneSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(10);
+BENCHMARK(BM_ShowroomSheetOpenToFirstFrameOfTheSavedScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(BM_ShowroomUIControllerRestoreToFirstFrameWithoutTheSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(BM_ShowroomSheetEditorsRebuildAfterASceneSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(4);
