@@ -84,8 +84,10 @@ bool MNDocumentCanvasViewPlaneRaster::drawPlaneInContextWithAlpha(MNCompositorOb
     key.d = t.d;
     key.contentsScale = scale;
     key.drawingScale = plane.effectiveDrawingScale();
-    key.width = size.width;
-    key.height = size.height;
+    // A moved rect's size is worked out from its moved corners and may differ in its last
+    // bits: sizes within a hair of a pixel's thousandth are the same size.
+    key.width = std::round(size.width * scale * 4096.0);
+    key.height = std::round(size.height * scale * 4096.0);
     key.smoothsEdges = target->smoothsEdgesByCoverage();
     key.flatness = target->flatnessForPathTriangulation();
     key.sampleCount = target->sampleCount();

@@ -57,7 +57,7 @@ private:
         double a = 0, b = 0, c = 0, d = 0;
         double contentsScale = 0;
         double drawingScale = 0;
-        double width = 0, height = 0;
+        double width = 0, height = 0; // in 1/4096 device pixel
         double fractionX = 0, fractionY = 0;
         bool smoothsEdges = true;
         double flatness = 0;

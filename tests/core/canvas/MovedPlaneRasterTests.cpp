@@ -172,9 +172,10 @@ struct DragCase {
     std::function<void(const std::shared_ptr<MNBaseObject>&)> style;
     double dx, dy; // view points of each of the two drag steps
     // The dragged shape's path planes: copied from their rasters (0 new ones), drawn again at
-    // the new fraction of a pixel (one new raster a plane and step), or remade because their
-    // content had to be remade.
-    enum { Copied, DrawnAgain, Remade } paths;
+    // the new fraction of a pixel (one new raster a plane and step, the shadow image made
+    // again), shown only through a bitmap that is moved (a blurred shape), or remade because
+    // their content had to be remade.
+    enum { Copied, DrawnAgain, MovedBitmap, Remade } paths;
 };
 
 TEST(MovedPlaneRasters, ADraggedStyledShapeShowsTheBytesOfAFullRedraw)
@@ -188,7 +189,7 @@ TEST(MovedPlaneRasters, ADraggedStyledShapeShowsTheBytesOfAFullRedraw)
              shadow->setYOffset(3);
          }, 12, 7, DragCase::Copied},
         {"glow", [](const auto& o) { addStyle<MNGlowFilter>(o)->setRadius(6); }, -14, 11, DragCase::Copied},
-        {"blur", [](const auto& o) { addStyle<MNGaussianBlurFilter>(o)->setRadius(3); }, 9, 13, DragCase::Copied},
+        {"blur", [](const auto& o) { addStyle<MNGaussianBlurFilter>(o)->setRadius(3); }, 9, 13, DragCase::MovedBitmap},
         {"background blur (shows what lies behind)",
          [](const auto& o) { addStyle<MNGaussianBlurBackgroundFilter>(o)->setRadius(5); }, 30, 21, DragCase::Remade},
         {"shadow, moved by fractions of a pixel", [](const auto& o) { addStyle<MNShadowFilter>(o)->setRadius(3); }, 7.5,
@@ -200,6 +201,9 @@ TEST(MovedPlaneRasters, ADraggedStyledShapeShowsTheBytesOfAFullRedraw)
         auto& view = *scene.fixture.view;
         const auto dragged = scene.shapes[5];
         const auto neighbour = scene.shapes[6];
+        // Full quality all along: a slow pass on a loaded machine would otherwise lower the
+        // drawing scale of the moved shape, and with it every raster.
+        scene.fixture.layer()->compositor()->setReduceQualityDuringUserChanges(false);
         const Point start = scene.viewPointOfCentre(*dragged);
         view.mouseDownAtPoint(start, 0, 1, nullptr);
         scene.settle();
@@ -219,7 +223,9 @@ TEST(MovedPlaneRasters, ADraggedStyledShapeShowsTheBytesOfAFullRedraw)
         const auto midDrag = scene.frameBytes();
         const std::uint64_t made = scene.rastersMadeFor(dragged) - madeBefore;
         const std::size_t pathPlanes = scene.rasterLayersOf(dragged).size();
-        EXPECT_GE(pathPlanes, 1u) << "the fill and border are a path plane the canvas keeps a raster of";
+        if (c.paths == DragCase::Copied || c.paths == DragCase::DrawnAgain) {
+            EXPECT_GE(pathPlanes, 1u) << "the fill and border are a path plane the canvas keeps a raster of";
+        }
         switch (c.paths) {
         case DragCase::Copied:
             EXPECT_EQ(made, 0u) << "a move by whole pixels copies the kept rasters";
@@ -228,7 +234,9 @@ TEST(MovedPlaneRasters, ADraggedStyledShapeShowsTheBytesOfAFullRedraw)
             break;
         case DragCase::DrawnAgain:
             EXPECT_EQ(made, 2 * pathPlanes) << "each step lands on another fraction of a pixel";
-            EXPECT_EQ(scene.generationsOf(dragged), generationsBefore);
+            break;
+        case DragCase::MovedBitmap:
+            EXPECT_EQ(scene.generationsOf(dragged), generationsBefore) << "the blurred picture is moved, not made again";
             break;
         case DragCase::Remade:
             EXPECT_NE(scene.generationsOf(dragged), generationsBefore) << "what lies behind is drawn again";
