@@ -176,6 +176,8 @@ struct DragCase {
     // again), shown only through a bitmap that is moved (a blurred shape), or remade because
     // their content had to be remade.
     enum { Copied, DrawnAgain, MovedBitmap, Remade } paths;
+    // The style goes on the dragged shape alone (a glass pane over the others).
+    bool draggedOnly = false;
 };
 
 TEST(MovedPlaneRasters, ADraggedStyledShapeShowsTheBytesOfAFullRedraw)
@@ -191,15 +193,21 @@ TEST(MovedPlaneRasters, ADraggedStyledShapeShowsTheBytesOfAFullRedraw)
         {"glow", [](const auto& o) { addStyle<MNGlowFilter>(o)->setRadius(6); }, -14, 11, DragCase::Copied},
         {"blur", [](const auto& o) { addStyle<MNGaussianBlurFilter>(o)->setRadius(3); }, 9, 13, DragCase::MovedBitmap},
         {"background blur (shows what lies behind)",
-         [](const auto& o) { addStyle<MNGaussianBlurBackgroundFilter>(o)->setRadius(5); }, 30, 21, DragCase::Remade},
+         [](const auto& o) { addStyle<MNGaussianBlurBackgroundFilter>(o)->setRadius(5); }, -30, -21, DragCase::Remade,
+         true},
         {"shadow, moved by fractions of a pixel", [](const auto& o) { addStyle<MNShadowFilter>(o)->setRadius(3); }, 7.5,
          -3.25, DragCase::DrawnAgain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StyledCanvas scene(c.style);
+        StyledCanvas scene(c.draggedOnly ? nullptr : c.style);
         auto& view = *scene.fixture.view;
         const auto dragged = scene.shapes[5];
+        if (c.draggedOnly) {
+            c.style(dragged);
+            scene.settle();
+            view.forceSynchronousRedisplay();
+        }
         const auto neighbour = scene.shapes[6];
         // Full quality all along: a slow pass on a loaded machine would otherwise lower the
         // drawing scale of the moved shape, and with it every raster.
