@@ -12,7 +12,6 @@
 #include "platform/graphics/Geometry.h"
 
 #include <memory>
-#include <optional>
 
 class MNCompositorObjectRepresentationBitmapPlane : public MNCompositorObjectRepresentationBasePlane
 {
@@ -58,11 +57,6 @@ public:
     void setImageTransform(const platform::AffineTransform& transform);
     double contentsScale() const { return m_contentsScale; }
     void setContentsScale(double scale);
-    // For an image made from other planes: where those planes lay in the image when it was
-    // made (their union's origin less the image rect's origin, and the image rect's size), so
-    // that a move by a fraction of a pixel, which lays them differently, remakes the image.
-    const std::optional<platform::Rect>& sourcePlacement() const { return m_sourcePlacement; }
-    void setSourcePlacement(const std::optional<platform::Rect>& placement) { m_sourcePlacement = placement; }
 
 protected:
     PlanePointer newPlaneOfSameClass() const override;
@@ -72,5 +66,4 @@ private:
     std::shared_ptr<MNPathDescriptor> m_outlinePathDescriptor;
     platform::AffineTransform m_imageTransform;
     double m_contentsScale = 1.0;
-    std::optional<platform::Rect> m_sourcePlacement;
 };

@@ -185,22 +185,7 @@ MNBlurredPlanePipeline::PlaneList MNBlurredPlanePipeline::
     const std::string identifier = Representation::planeIdentifierForFilter(filter.get(), 0, BitmapPlane::classInfo());
     auto plane = std::dynamic_pointer_cast<BitmapPlane>(representation->findPlaneAndMarkUsed(identifier));
 
-    // A move by whole pixels lays the sources where they lay in the image; a move by a fraction
-    // of one lays them elsewhere in the snapped image rect, and a moved image would stand up to
-    // a pixel off: the image is made again then, for this object only.
-    const platform::Rect placement(unionRect.origin.x - imageRect.origin.x, unionRect.origin.y - imageRect.origin.y,
-                                   imageRect.size.width, imageRect.size.height);
-    const auto samePlacement = [&](const platform::Rect& made) {
-        const double tolerance = 1.0 / (512.0 * std::max(c, 1e-9));
-        return std::fabs(made.origin.x - placement.origin.x) <= tolerance &&
-               std::fabs(made.origin.y - placement.origin.y) <= tolerance &&
-               std::fabs(made.size.width - placement.size.width) <= tolerance &&
-               std::fabs(made.size.height - placement.size.height) <= tolerance;
-    };
-    const bool placedElsewhere = !dirtyContent && dirtyGeometry && plane && plane->sourcePlacement() &&
-                                 !samePlacement(*plane->sourcePlacement());
-
-    if (dirtyContent || placedElsewhere) {
+    if (dirtyContent) {
         ImagePointer image;
         if (renderingMode != BasePlane::kRenderingModeWireframe && hasArea(imageRect)) {
             const std::int32_t contextType = drawingContextTypeForCompositor(compositor);
@@ -227,9 +212,6 @@ MNBlurredPlanePipeline::PlaneList MNBlurredPlanePipeline::
         plane->setRect(planeRect);
         plane->setContentsScale(c);
         plane->setBlendMode(hooks.blendMode);
-        plane->setSourcePlacement(image ? std::optional<platform::Rect>(placement) : std::nullopt);
-        if (placedElsewhere)
-            plane->renewContentGeneration();
     } else if (dirtyGeometry && plane) {
         plane->setRect(planeRect);
         if (hooks.geometryPassSetsBlendMode)

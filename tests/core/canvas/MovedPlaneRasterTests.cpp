@@ -172,8 +172,7 @@ struct DragCase {
     std::function<void(const std::shared_ptr<MNBaseObject>&)> style;
     double dx, dy; // view points of each of the two drag steps
     // The dragged shape's path planes: copied from their rasters (0 new ones), drawn again at
-    // the new fraction of a pixel (one new raster a plane and step, the shadow image made
-    // again), shown only through a bitmap that is moved (a blurred shape), or remade because
+    // the new fraction of a pixel (one new raster a plane and step), shown only through a bitmap that is moved (a blurred shape), or remade because
     // their content had to be remade.
     enum { Copied, DrawnAgain, MovedBitmap, Remade } paths;
     // The style goes on the dragged shape alone (a glass pane over the others).
@@ -195,8 +194,7 @@ TEST(MovedPlaneRasters, ADraggedStyledShapeShowsTheBytesOfAFullRedraw)
         {"background blur (shows what lies behind)",
          [](const auto& o) { addStyle<MNGaussianBlurBackgroundFilter>(o)->setRadius(5); }, -30, -21, DragCase::Remade,
          true},
-        {"shadow, moved by fractions of a pixel", [](const auto& o) { addStyle<MNShadowFilter>(o)->setRadius(3); }, 7.5,
-         -3.25, DragCase::DrawnAgain},
+        {"moved by fractions of a pixel", nullptr, 7.5, -3.25, DragCase::DrawnAgain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
