@@ -13,7 +13,11 @@
 
 namespace {
 
-std::atomic<bool> g_enabled{true};
+// Off unless asked: on the measured drags it gains nothing yet (many shapes join their damage into
+// whole frames, and a drag step changes each shape's pixel fraction), while it draws every plane
+// twice on a first frame and keeps a raster per plane drawn with no memory budget, which a large
+// document cannot afford.
+std::atomic<bool> g_enabled{false};
 
 // The whole pixel and the fraction on the placement grid; a fraction that rounds up to a whole
 // pixel carries.

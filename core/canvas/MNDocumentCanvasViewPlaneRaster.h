@@ -46,7 +46,8 @@ public:
     // How often this raster was drawn from the plane's paths.
     std::uint64_t rastersMade() const { return m_rastersMade; }
 
-    // Whether canvases keep plane rasters (on by default); for comparing against direct drawing.
+    // Whether canvases keep plane rasters (off by default, see the source); on for the tests and
+    // the drag benchmark that compare them with direct drawing.
     static bool enabled();
     static void setEnabled(bool enabled);
 

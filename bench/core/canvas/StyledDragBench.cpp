@@ -250,7 +250,7 @@ void BM_StyledDragStep(benchmark::State& state)
             largest = std::max(largest, std::abs(int(kept[i]) - int(direct[i])));
         state.counters["maxDiffToDirect"] = largest;
     }
-    MNDocumentCanvasViewPlaneRaster::setEnabled(true);
+    MNDocumentCanvasViewPlaneRaster::setEnabled(false);
     state.counters["threads"] = tbb::info::default_concurrency();
     state.counters["cpu_ms"] = steps ? cpu / double(steps) * 1e3 : 0;
     state.counters["partialFrames"] = steps ? double(partial) / double(steps) : 0;

@@ -167,6 +167,14 @@ std::size_t differingBytes(const std::vector<std::uint8_t>& a, const std::vector
     return count;
 }
 
+// Kept rasters are off by default; these tests switch them on and back.
+struct KeptRastersOn {
+    KeptRastersOn() { MNDocumentCanvasViewPlaneRaster::setEnabled(true); }
+    ~KeptRastersOn() { MNDocumentCanvasViewPlaneRaster::setEnabled(false); }
+    KeptRastersOn(const KeptRastersOn&) = delete;
+    KeptRastersOn& operator=(const KeptRastersOn&) = delete;
+};
+
 struct DragCase {
     const char* name;
     std::function<void(const std::shared_ptr<MNBaseObject>&)> style;
@@ -181,6 +189,7 @@ struct DragCase {
 
 TEST(MovedPlaneRasters, ADraggedStyledShapeShowsTheBytesOfAFullRedraw)
 {
+    const KeptRastersOn keptRasters;
     const std::vector<DragCase> cases = {
         {"fill and border", nullptr, 17, -9, DragCase::Copied},
         {"drop shadow", [](const auto& o) {
@@ -269,6 +278,7 @@ struct ChangeCase {
 
 TEST(MovedPlaneRasters, AnythingButAMoveDrawsThePlaneAgain)
 {
+    const KeptRastersOn keptRasters;
     const std::vector<ChangeCase> cases = {
         {"fill colour", [](const auto& o) {
              for (const auto& f : *o->filterCollection()->filtersSnapshot())
@@ -313,6 +323,7 @@ TEST(MovedPlaneRasters, AnythingButAMoveDrawsThePlaneAgain)
 
 TEST(MovedPlaneRasters, AFrameThroughRastersStaysWithinARoundingOfTheDirectlyDrawnOne)
 {
+    const KeptRastersOn keptRasters;
     StyledCanvas scene([](const auto& o) { addStyle<MNShadowFilter>(o)->setRadius(4); });
     scene.fullRedraw();
     const auto kept = scene.frameBytes();
