@@ -74,6 +74,7 @@ void MNDocumentCanvasViewBaseCompositorPlaneLayer::teardown()
 {
     m_objectsContainerLayer = nullptr;
     m_plane.reset();
+    m_raster.drop();
     MNAcceleratedContextViewBaseLayer::teardown();
 }
 
@@ -94,6 +95,15 @@ void MNDocumentCanvasViewBaseCompositorPlaneLayer::updateGeometry()
 void MNDocumentCanvasViewBaseCompositorPlaneLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
                                                                                        const platform::Rect&)
 {
-    if (context && m_plane)
-        m_plane->drawInDrawingContextIsVectorContextWithAlpha(*context, false, m_plane->opacity());
+    if (!context || !m_plane)
+        return;
+    if (keepsRaster() && m_raster.drawPlaneInContextWithAlpha(*m_plane, *context, m_plane->opacity()))
+        return;
+    m_plane->drawInDrawingContextIsVectorContextWithAlpha(*context, false, m_plane->opacity());
+}
+
+void MNDocumentCanvasViewBaseCompositorPlaneLayer::viewDidChangeBackingProperties()
+{
+    m_raster.drop();
+    MNAcceleratedContextViewBaseLayer::viewDidChangeBackingProperties();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // A layer that shows one compositor plane of a canvas: its frame is the plane's rectangle (in
-// the canvas's object space) and it draws the plane straight from the plane every frame, so a
-// plane report only has to move or restack it.
+// the canvas's object space) and it draws the plane from the plane every frame, so a plane
+// report only has to move or restack it. Path planes are drawn through a raster they keep
+// while their content stays the same, so a moved plane is copied rather than filled again.
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
+#include "core/canvas/MNDocumentCanvasViewPlaneRaster.h"
 
 #include <memory>
 
@@ -36,10 +38,15 @@ public:
     // The plane is drawn directly each frame: only its rectangle is damage.
     virtual void updateContents() { requestRedisplay(); }
     void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect& visibleRectInBounds) override;
+    void viewDidChangeBackingProperties() override;
+    // Whether the layer draws its plane through a kept raster.
+    virtual bool keepsRaster() const { return false; }
+    const MNDocumentCanvasViewPlaneRaster& raster() const { return m_raster; }
 
 private:
     MNDocumentCanvasViewObjectsContainerLayer* m_objectsContainerLayer = nullptr;
     PlanePointer m_plane;
+    MNDocumentCanvasViewPlaneRaster m_raster;
 };
 
 class MNDocumentCanvasViewCompositorPathPlaneLayer : public MNDocumentCanvasViewBaseCompositorPlaneLayer
@@ -47,6 +54,7 @@ class MNDocumentCanvasViewCompositorPathPlaneLayer : public MNDocumentCanvasView
 public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    bool keepsRaster() const override { return true; }
 };
 
 class MNDocumentCanvasViewCompositorBitmapPlaneLayer : public MNDocumentCanvasViewBaseCompositorPlaneLayer
@@ -61,4 +69,6 @@ class MNDocumentCanvasViewCompositorCombinePlaneLayer : public MNDocumentCanvasV
 public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    // Its commands draw other planes, which may move against one another: drawn directly.
+    bool keepsRaster() const override { return false; }
 };

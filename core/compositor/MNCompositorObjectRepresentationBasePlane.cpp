@@ -17,6 +17,7 @@
 #include "platform/graphics/Path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -71,6 +72,7 @@ void MNCompositorObjectRepresentationBasePlane::
     m_responsibleCreator = responsibleCreator;
     m_opacity = 1.0;
     m_autoRemove = true;
+    renewContentGeneration();
     std::lock_guard lock(m_representingPlanesAccessLock);
     m_representingPlanes.clear();
 }
@@ -110,6 +112,13 @@ std::shared_ptr<MNCompositor> MNCompositorObjectRepresentationBasePlane::composi
 }
 
 // --- Change recording
+
+void MNCompositorObjectRepresentationBasePlane::renewContentGeneration()
+{
+    // Process-wide, so that no two planes (nor a plane before and after) ever share a number.
+    static std::atomic<std::uint64_t> next{0};
+    m_contentGeneration = next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void MNCompositorObjectRepresentationBasePlane::recordChange(bool contents)
 {
@@ -444,6 +453,7 @@ MNCompositorObjectRepresentationBasePlane::PlanePointer MNCompositorObjectRepres
     copy->m_predominantFillColor = m_predominantFillColor;
     copy->m_sorting = m_sorting;
     copy->m_isDirtyMagicNumber = m_isDirtyMagicNumber;
+    copy->m_contentGeneration = m_contentGeneration;
     if (m_isCopyForPresentation) {
         copy->m_hackIsVisibleForCopies = m_hackIsVisibleForCopies;
         copy->m_hackIsVisibleOnCanvasForCopies = m_hackIsVisibleOnCanvasForCopies;

@@ -151,6 +151,12 @@ public:
     void removeFromObjectIdentifiersThatShouldBeUsedInOutline(const std::string& identifier);
 
     std::int64_t isDirtyMagicNumber() const { return m_isDirtyMagicNumber; }
+    // What the plane draws, in its own coordinates, apart from where it stands: renewed by every
+    // pass that remade its representation's content, kept by a pass that only moved it, handed
+    // to presentation copies. Equal numbers mean the same pixels at another place, so a viewer
+    // may keep a raster of the plane across a move. Never 0.
+    std::uint64_t contentGeneration() const { return m_contentGeneration; }
+    void renewContentGeneration();
     bool hackIsVisibleForCopies() const { return m_hackIsVisibleForCopies; }
     bool hackIsVisibleOnCanvasForCopies() const { return m_hackIsVisibleOnCanvasForCopies; }
     void setHackVisibilityAndHackVisibleOnCanvas(bool visible, bool visibleOnCanvas);
@@ -252,6 +258,7 @@ private:
     bool m_autoRemove = true;
     std::optional<ObjectIdentifierSet> m_outlineObjectIdentifiers;
     std::int64_t m_isDirtyMagicNumber = 0;
+    std::uint64_t m_contentGeneration = 0;
     bool m_hackIsVisibleForCopies = false;
     bool m_hackIsVisibleOnCanvasForCopies = false;
     bool m_isCopyForPresentation = false;

@@ -127,6 +127,10 @@ void MNCompositor::renderOneRepresentation(const RepresentationPointer& represen
     const std::int64_t instancesContentNumber = representation->combinedContentMagicNumberForInstances();
     const std::int64_t geometryNumber = representation->geometryIsDirtyMagicNumber();
     const std::int64_t instancesGeometryNumber = representation->combinedGeometryMagicNumberForInstances();
+    // A pass that only moves the object leaves what each plane draws as it was; any other pass
+    // may have changed it (filters that read what lies behind the object are marked dirty in
+    // content by a move, so they are here too).
+    const bool remakesContent = !representation->isContentCurrent();
     representation->updateWillBegin();
     representation->createUpdateAndRenderPlanes();
     representation->removeUnusedPlanesForResponsibleCreator(representation.get());
@@ -163,6 +167,9 @@ void MNCompositor::renderOneRepresentation(const RepresentationPointer& represen
     wrapForOpacityAndBlendMode(representation);
 
     representation->updateDidEnd();
+    if (remakesContent)
+        for (const auto& plane : representation->planes())
+            plane->renewContentGeneration();
     representation->setIsContentCurrent(true);
     representation->setCurrentObjectContentMagicNumber(contentNumber);
     representation->setCurrentContentsScale(representation->effectiveContentsScale());

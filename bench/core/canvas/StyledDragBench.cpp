@@ -10,6 +10,7 @@
 // and its queue; "cpu_ms" is the whole process's processor time per step.
 
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewPlaneRaster.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/model/MNBaseFilter.h"
@@ -36,6 +37,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -213,6 +215,8 @@ void BM_StyledDragStep(benchmark::State& state)
 {
     const int dragged = int(state.range(0));
     const bool full = state.range(1) != 0;
+    const bool rasters = state.range(2) != 0;
+    MNDocumentCanvasViewPlaneRaster::setEnabled(rasters);
     StyledScene scene(dragged);
     for (int i = 0; i < 3; ++i)
         if (!scene.dragStepAndFrame()) {
@@ -233,8 +237,20 @@ void BM_StyledDragStep(benchmark::State& state)
     }
     const double cpu = processCpuSeconds() - cpuBefore;
     // After the timed loop: checked, not timed.
-    if (!checkAgreement(state, scene, "styled-drag-" + std::to_string(dragged)))
+    if (!checkAgreement(state, scene, "styled-drag-" + std::to_string(dragged) + (rasters ? "-rasters" : "-direct")))
         return;
+    if (rasters) {
+        // How far the frame through rasters lies from the same frame drawn from the paths.
+        const auto kept = scene.pixels();
+        MNDocumentCanvasViewPlaneRaster::setEnabled(false);
+        scene.fullRebuildAndFrame();
+        const auto direct = scene.pixels();
+        int largest = 0;
+        for (std::size_t i = 0; i < kept.size() && i < direct.size(); ++i)
+            largest = std::max(largest, std::abs(int(kept[i]) - int(direct[i])));
+        state.counters["maxDiffToDirect"] = largest;
+    }
+    MNDocumentCanvasViewPlaneRaster::setEnabled(false);
     state.counters["threads"] = tbb::info::default_concurrency();
     state.counters["cpu_ms"] = steps ? cpu / double(steps) * 1e3 : 0;
     state.counters["partialFrames"] = steps ? double(partial) / double(steps) : 0;
@@ -244,11 +260,13 @@ void BM_StyledDragStep(benchmark::State& state)
 
 // Medians of five repetitions.
 BENCHMARK(BM_StyledDragStep)
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->ArgNames({"dragged", "fullRebuild"})
+    ->Args({1, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({100, 0, 1})
+    ->Args({100, 0, 0})
+    ->Args({100, 1, 1})
+    ->ArgNames({"dragged", "fullRebuild", "rasters"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0)
