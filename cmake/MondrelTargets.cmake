@@ -74,7 +74,14 @@ function(mondrel_test_directory name dir)
     endif()
   endforeach()
   mondrel_program_precompiled_headers(${name} ${kind})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  # Listing the tests runs the executable, and an instrumented one starts several times slower
+  # (the sanitizer maps its shadow memory and runs every instrumented static constructor): on a
+  # busy machine it took over GoogleTest's 5 s, and the run stopped before its first test.
+  if(MONDREL_SANITIZE OR MONDREL_TSAN)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  endif()
   # The environment of every discovered test. gtest_discover_tests hands its PROPERTIES on as
   # one flat list, which splits a list value: of ENVIRONMENT only the first variable arrived,
   # and a build folder outside the checkout found no texts. A file CTest reads after the

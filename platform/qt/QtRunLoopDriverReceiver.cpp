@@ -48,6 +48,7 @@ int currentLoopLevel()
 } // namespace
 
 QtRunLoopDriverReceiver::QtRunLoopDriverReceiver()
+    : m_spareWakeUp(new QEvent(kWakeUpEvent)), m_spareScheduleUpdate(new QEvent(kScheduleEvent))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -61,7 +62,12 @@ QtRunLoopDriverReceiver::QtRunLoopDriverReceiver()
     QObject::connect(&m_waitTimer, &QTimer::timeout, this, [] {});
 }
 
-QtRunLoopDriverReceiver::~QtRunLoopDriverReceiver() = default;
+// A posted event is Qt's to free (also when this object goes first); the spares are still ours.
+QtRunLoopDriverReceiver::~QtRunLoopDriverReceiver()
+{
+    delete m_spareWakeUp.exchange(nullptr);
+    delete m_spareScheduleUpdate.exchange(nullptr);
+}
 
 void QtRunLoopDriverReceiver::attach(RunLoop& loop)
 {
@@ -83,11 +89,14 @@ void QtRunLoopDriverReceiver::connectDispatcher()
 }
 
 // Events are posted from any thread. Qt's queue hands them over under its own lock, which a
-// thread checker cannot see in an uninstrumented Qt: tell it about that hand-over, so the event
-// made on one thread and read and freed on the main thread is not taken for a race.
-void QtRunLoopDriverReceiver::postFromAnyThread(QEvent::Type type)
+// thread checker cannot see in an uninstrumented Qt: an event made on a worker and first read on
+// the loop thread by an application event filter (before event() below) read as a race. So the
+// event was made on the loop thread, and the worker only posts it; the hand-over of what the
+// worker did before posting is told to the checker as well.
+void QtRunLoopDriverReceiver::post(std::atomic<QEvent*>& spare)
 {
-    auto* event = new QEvent(type);
+    // The pending flag this caller won guarantees a spare: it is made again before the flag clears.
+    QEvent* event = spare.exchange(nullptr);
 #ifdef MONDREL_THREAD_SANITIZER
     __tsan_release(event);
 #endif
@@ -97,13 +106,13 @@ void QtRunLoopDriverReceiver::postFromAnyThread(QEvent::Type type)
 void QtRunLoopDriverReceiver::requestWakeUp()
 {
     if (!m_wakeUpPending.exchange(true))
-        postFromAnyThread(kWakeUpEvent);
+        post(m_spareWakeUp);
 }
 
 void QtRunLoopDriverReceiver::requestScheduleUpdate()
 {
     if (!m_scheduleUpdatePending.exchange(true))
-        postFromAnyThread(kScheduleEvent);
+        post(m_spareScheduleUpdate);
 }
 
 bool QtRunLoopDriverReceiver::event(QEvent* event)
@@ -112,12 +121,15 @@ bool QtRunLoopDriverReceiver::event(QEvent* event)
     __tsan_acquire(event);
 #endif
     if (event->type() == kWakeUpEvent) {
-        // Cleared before the work runs, so work posted meanwhile asks for another event.
+        // Cleared before the work runs, so work posted meanwhile asks for another event; the
+        // spare for that one is made first.
+        m_spareWakeUp.store(new QEvent(kWakeUpEvent));
         m_wakeUpPending.store(false);
         runHeadOfPass();
         return true;
     }
     if (event->type() == kScheduleEvent) {
+        m_spareScheduleUpdate.store(new QEvent(kScheduleEvent));
         m_scheduleUpdatePending.store(false);
         updateSchedule();
         return true;

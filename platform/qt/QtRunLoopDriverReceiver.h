@@ -33,7 +33,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void postFromAnyThread(QEvent::Type type);
+    void post(std::atomic<QEvent*>& spare);
     void connectDispatcher();
     // Posted work and due timers, unless an explicit pass at this nesting level runs them.
     void runHeadOfPass();
@@ -45,6 +45,11 @@ private:
     RunLoop* m_loop = nullptr;
     std::atomic<bool> m_wakeUpPending{false};
     std::atomic<bool> m_scheduleUpdatePending{false};
+    // The next event of each kind, made on the loop's thread while its kind is not pending, so a
+    // worker that posts one hands over a pointer and never writes memory the loop thread (and any
+    // event filter before this object) reads.
+    std::atomic<QEvent*> m_spareWakeUp{nullptr};
+    std::atomic<QEvent*> m_spareScheduleUpdate{nullptr};
     bool m_dispatcherConnected = false;
     QTimer m_timer;
     QTimer m_waitTimer;
