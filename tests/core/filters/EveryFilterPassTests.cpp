@@ -358,7 +358,10 @@ TEST(EveryFilterClass, NamesInItsInspectorRowsOnlyKeysItAnswers)
 // a 30-point shaded border). Processor time, not wall time: on a machine shared by many builds a
 // render of that cost waited 24 s for its cores, which is no hang.
 // The sanitizers slow every render several times over and keep shadow memory beside each block.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_THREAD__)
+// The thread checker slows a render's every memory access most (5 to 15 times).
+constexpr double kSanitizerFactor = 10.0;
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr double kSanitizerFactor = 4.0;
 #else
 constexpr double kSanitizerFactor = 1.0;

@@ -256,7 +256,13 @@ TEST_F(SVGImport, HostileDrawingsImportWhatTheyMayWithinBoundedTimeAndMemory)
         const auto start = std::chrono::steady_clock::now();
         auto error = import(c.text);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 60) << c.why; // a hang shows as a time-out, not as this figure
+        // A hang shows as a time-out, not as this figure; the sanitizers slow every import several
+        // times over.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(seconds, 300) << c.why;
+#else
+        EXPECT_LT(seconds, 60) << c.why;
+#endif
         if (!error && canvas->objects().size() > before) {
             auto group = lastGroup();
             EXPECT_LE(static_cast<std::size_t>(group->recursiveCountOfAllSubObjects()), c.maximumObjects) << c.why;
