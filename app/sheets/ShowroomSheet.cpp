@@ -373,6 +373,13 @@ void ShowroomSheet::valueInPropertyEditorViewDidChangeForKey(PropertyEditorView&
         history->noteEdit(undoNameForKey(key));
 }
 
+void ShowroomSheet::valueInGroupOfPropertyEditorViewDidChangeForKey(const std::string& key)
+{
+    // Every showroom editor sits in a group (scene, lighting, camera, each place).
+    if (const auto history = m_showroomUIController ? m_showroomUIController->undoHistory() : nullptr)
+        history->noteEdit(undoNameForKey(key));
+}
+
 void ShowroomSheet::propertyValueEditorWillBeginToContinouslyChangeValueForKey(const std::string&)
 {
     if (const auto history = m_showroomUIController ? m_showroomUIController->undoHistory() : nullptr)

@@ -85,6 +85,7 @@ public:
     void frameOfPropertyEditorViewNeedsToChangeAnimated(PropertyEditorView&, bool) override { adjustPropertyEditorViewSize(); }
     void propertyValueEditorWillBeginToContinouslyChangeValueForKey(const std::string& key) override;
     void propertyValueEditorDidEndToContinouslyChangeValueForKey(const std::string& key) override;
+    void valueInGroupOfPropertyEditorViewDidChangeForKey(const std::string& key) override;
 
     // --- Undo while the sheet is open: the window's Undo and Redo walk the showroom's history.
     std::shared_ptr<platform::UndoManager> showroomUndoManager() const;

@@ -61,6 +61,11 @@ void MNShowroomUIController::teardown()
 
 void MNShowroomUIController::configurationChangedForShowroomController(MNShowroomController&)
 {
+    // A swap (scene, lighting, point of view, product) rebuilds the editors, and the editor that
+    // made it may be gone before it reports: the change itself finishes the step. What opening
+    // or an undo changes compares equal to the history's state and records nothing.
+    if (m_undoHistory)
+        m_undoHistory->noteEdit({});
     if (m_delegate)
         m_delegate->propertyEditorDictionariesDidChangeForShowroomUIController(*this);
 }

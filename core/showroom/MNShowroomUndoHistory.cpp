@@ -1,8 +1,58 @@
 #include "core/showroom/MNShowroomUndoHistory.h"
 
 #include "core/showroom/MNShowroomController.h"
+#include "core/showroom/MNShowroomSupport.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UndoManager.h"
+
+namespace {
+
+using platform::ValueDictionary;
+
+const platform::Value* entry(const ValueDictionary& d, const char* key)
+{
+    const auto found = d.find(key);
+    return found == d.end() ? nullptr : &found->second;
+}
+
+const ValueDictionary* part(const ValueDictionary& d, const char* key)
+{
+    const auto* value = entry(d, key);
+    return value ? value->asDictionary() : nullptr;
+}
+
+bool differs(const ValueDictionary* a, const ValueDictionary* b, const char* key)
+{
+    const platform::Value* x = a ? entry(*a, key) : nullptr;
+    const platform::Value* y = b ? entry(*b, key) : nullptr;
+    return (x == nullptr) != (y == nullptr) || (x && *x != *y);
+}
+
+// The name of a step that swapped a scene, a lighting, a point of view or a product: these
+// edits rebuild the editors, so the editor that made them may be gone before it can say.
+std::string nameOfSwap(const ValueDictionary& before, const ValueDictionary& after)
+{
+    using MNShowroomSupport::localized;
+    if (differs(&before, &after, "sceneIdentifier"))
+        return localized("_MNShowroomUIController_Scene");
+    const ValueDictionary* a = part(before, "sceneSaveState");
+    const ValueDictionary* b = part(after, "sceneSaveState");
+    if (differs(a, b, "currentSceneLightingIdentifier"))
+        return localized("_MNShowroomBaseScene_Lighting");
+    if (differs(a, b, "currentCameraPointOfViewIdentifier"))
+        return localized("_MNShowroomBaseScene_CameraPointOfView");
+    const ValueDictionary* locationsA = a ? part(*a, "modelLocationSaveStates") : nullptr;
+    const ValueDictionary* locationsB = b ? part(*b, "modelLocationSaveStates") : nullptr;
+    if (locationsB)
+        for (const auto& [identifier, state] : *locationsB) {
+            const auto* other = locationsA ? entry(*locationsA, identifier.c_str()) : nullptr;
+            if (differs(other ? other->asDictionary() : nullptr, state.asDictionary(), "modelIdentifier"))
+                return localized("_MNShowroomModelLocation_ModelIdentifiers");
+        }
+    return {};
+}
+
+} // namespace
 
 std::shared_ptr<MNShowroomUndoHistory> MNShowroomUndoHistory::create(const std::shared_ptr<MNShowroomController>& controller)
 {
@@ -43,7 +93,8 @@ void MNShowroomUndoHistory::whenSettled(void (MNShowroomUndoHistory::*then)())
 
 void MNShowroomUndoHistory::beginEdit()
 {
-    if (m_tornDown)
+    // What an undo or redo changes is its own step's, not a new edit.
+    if (m_tornDown || m_restoring)
         return;
     ++m_openEdits;
     if (!m_groupOpen) {
@@ -56,7 +107,7 @@ void MNShowroomUndoHistory::beginEdit()
 
 void MNShowroomUndoHistory::endEdit(const std::string& name)
 {
-    if (m_tornDown || m_openEdits == 0)
+    if (m_tornDown || m_restoring || m_openEdits == 0)
         return;
     if (!name.empty())
         m_pendingName = name;
@@ -74,7 +125,9 @@ void MNShowroomUndoHistory::finishEdit()
     if (controller && m_started) {
         platform::ValueDictionary now = controller->saveState();
         if (now != m_committed) {
-            const std::string name = m_pendingName;
+            std::string name = nameOfSwap(m_committed, now);
+            if (name.empty())
+                name = m_pendingName;
             m_undoManager->registerUndo(shared_from_this(), [before = m_committed, name](MNShowroomUndoHistory& self) {
                 self.restore(before, name);
             });
@@ -100,8 +153,10 @@ void MNShowroomUndoHistory::restore(const platform::ValueDictionary& state, cons
     m_committed = state;
     // The same scene takes the state in place (the camera stays where it was turned); another
     // scene comes in on a later turn with the state.
+    m_restoring = true;
     controller->restoreFromSaveState(state);
     whenSettled(&MNShowroomUndoHistory::tellEditors);
+    m_restoring = false;
 }
 
 void MNShowroomUndoHistory::tellEditors()

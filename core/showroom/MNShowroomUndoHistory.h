@@ -32,7 +32,8 @@ public:
     // Takes the showroom's state, once its scene is in, as what the first step starts from.
     void start();
 
-    // An edit begins and ends (nested pairs count as one). `name` names the step.
+    // An edit begins and ends (nested pairs count as one). `name` names the step, unless the
+    // edit swapped a scene, lighting, point of view or product, which names it so.
     void beginEdit();
     void endEdit(const std::string& name);
     void noteEdit(const std::string& name)
@@ -65,4 +66,5 @@ private:
     bool m_groupOpen = false;
     bool m_started = false;
     bool m_tornDown = false;
+    bool m_restoring = false;
 };

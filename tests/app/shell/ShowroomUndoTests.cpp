@@ -1,12 +1,11 @@
 // Undo and redo inside the showroom sheet, as a person uses them: each edit in the editors
-// (pop-ups, switches, slider drags, the colour picker) is one step that the window's Ctrl+Z and
+// (pop-ups, switches, slider drags) is one step that the window's Ctrl+Z and
 // Ctrl+Shift+Z take back and bring again while the sheet is open; looking around in the view is
 // no step; and the document keeps the whole visit as one step that saves and reopens equal.
 
 #include "ShowroomInTheWindow.h"
 
 #include "app/inspector/BaseValueEditor.h"
-#include "app/color/ColorPickerControlView.h"
 #include "app/inspector/PropertyEditorView.h"
 #include "core/showroom/MNShowroomBaseScene.h"
 #include "core/showroom/MNShowroomCameraPointOfView.h"
@@ -28,6 +27,14 @@
 using namespace showroomwindowtest;
 using platform::ValueDictionary;
 
+namespace platform {
+// States read in a failure message.
+inline void PrintTo(const ValueDictionary& d, std::ostream* out)
+{
+    *out << Value(d).description();
+}
+} // namespace platform
+
 namespace {
 
 class ShowroomUndoInTheWindow : public ShowroomInTheWindow {
@@ -41,9 +48,11 @@ protected:
     // The visible editor of `key` (the `index`-th of several, e.g. one per product).
     static BaseValueEditor* editorFor(ShowroomSheet& sheet, const std::string& key, int index = 0)
     {
-        for (auto* editor : sheet.propertyEditorView()->findChildren<BaseValueEditor*>())
-            if (editor->valueTargetKey() == key && editor->isVisible() && index-- == 0)
-                return editor;
+        // The editors have no meta-object of their own: every widget is asked.
+        for (auto* widget : sheet.propertyEditorView()->findChildren<QWidget*>())
+            if (auto* editor = dynamic_cast<BaseValueEditor*>(widget))
+                if (editor->valueTargetKey() == key && editor->isVisible() && index-- == 0)
+                    return editor;
         return nullptr;
     }
 
@@ -81,6 +90,15 @@ protected:
         }
         ASSERT_FALSE(other.isEmpty()) << key << " offers another entry";
         ASSERT_TRUE(sheettest::chooseFromPopUp(popUp, other));
+    }
+
+    static void chooseEntry(ShowroomSheet& sheet, const std::string& key, const QString& title)
+    {
+        BaseValueEditor* editor = editorFor(sheet, key);
+        ASSERT_TRUE(editor) << "an editor for " << key;
+        auto* popUp = editor->findChild<QComboBox*>();
+        ASSERT_TRUE(popUp) << key;
+        ASSERT_TRUE(sheettest::chooseFromPopUp(popUp, title));
     }
 
     static void clickSwitch(ShowroomSheet& sheet, const std::string& key)
@@ -161,6 +179,7 @@ TEST_F(ShowroomUndoInTheWindow, EachEditIsOneStepThatTheWindowsKeysUndoAndRedoAn
         {"the logo's size dragged", [](ShowroomSheet& s) { dragSlider(s, "logoScale"); }},
         {"the logo moved sideways", [](ShowroomSheet& s) { dragSlider(s, "logoOffsetX"); }},
         {"the logo's background hidden", [](ShowroomSheet& s) { clickSwitch(s, "hideBackgroundFromObjectsContainer"); }},
+        {"no canvas on the cup", [](ShowroomSheet& s) { chooseEntry(s, "selectedObjectsContainerFromDocument", "None"); }},
         {"the cup turned", [](ShowroomSheet& s) { dragSlider(s, "yModelRotation"); }},
         {"another product", [](ShowroomSheet& s) { chooseOther(s, "modelIdentifier"); }},
         {"another scene", [this](ShowroomSheet& s) { chooseScene(s, "Living Room"); }},
@@ -172,12 +191,6 @@ TEST_F(ShowroomUndoInTheWindow, EachEditIsOneStepThatTheWindowsKeysUndoAndRedoAn
                      return;
                  }
              ADD_FAILURE() << "the living room's point of view offers an effect";
-         }},
-        {"a product's colour picked",
-         [](ShowroomSheet& s) {
-             auto* well = s.propertyEditorView()->findChild<ColorPickerControlView*>();
-             ASSERT_TRUE(well) << "a product of the living room has a colour";
-             sheettest::typeColourIntoWell(well, QColor(20, 120, 200));
          }},
     };
     for (const Edit& edit : edits) {

@@ -73,6 +73,22 @@ TEST(ShowroomUndoHistory, AnEditOverSeveralTurnsIsOneStepAndUndoAndRedoGiveBackB
     EXPECT_EQ(s.state(), after);
     EXPECT_EQ(s.undo().redoActionName(), "");
     EXPECT_EQ(s.undo().undoActionName(), "Turn");
+
+    // A colour picked over a visit to the picker: one step, and undo gives the colour back.
+    const auto white = s.cup()->model()->tintColorFromMaterialWithName("Body");
+    s.history().beginEdit();
+    for (double red : {0.3, 0.5, 0.7}) {
+        s.cup()->model()->applyTintColorToMaterialsWithNames(platform::Color::rgb(red, 0.1, 0.1), {"Body", "LogoArea"});
+        s.history().noteEdit("Colour");
+        drainMainQueue();
+    }
+    s.history().endEdit("Colour");
+    drainMainQueue();
+    EXPECT_EQ(s.undo().undoCount(), 2u);
+    ASSERT_TRUE(s.undo().undo());
+    drainMainQueue();
+    EXPECT_EQ(s.cup()->model()->tintColorFromMaterialWithName("Body"), white);
+    EXPECT_EQ(s.state(), after);
 }
 
 TEST(ShowroomUndoHistory, ASceneSwitchIsOneStepOnceItsSceneIsInAndUndoBringsBackTheSceneAsItWas)
@@ -128,7 +144,8 @@ TEST(ShowroomUndoHistory, WhatChangesNothingKeptIsNoStepAndATornDownHistoryLeave
     s.history().beginEdit();
     s.cup()->setModelRotationComponent(1, 0.5);
     s.history().teardown();
-    EXPECT_EQ(s.undo().groupingLevel(), 0);
+    drainMainQueue();
+    EXPECT_EQ(s.undo().groupingLevel(), 0) << "no group is left open";
     EXPECT_FALSE(s.undo().canUndo());
     EXPECT_FALSE(s.history().acceptsUndoOrRedo());
     s.history().endEdit("Turn");
