@@ -27,11 +27,15 @@ namespace {
 
 constexpr const char* kFrameAnimationName = "PropertyEditorViewFrameAnimation";
 
+// A relayout can run inside another animation's step (a panel sliding resizes the editors), and
+// the animation timer may still visit this animation later in that same step: it is stopped and
+// renamed now, so the next relayout does not find it, and freed only once the step is over.
 void stopFrameAnimation(QWidget* editor)
 {
     if (auto* running = editor->findChild<QPropertyAnimation*>(kFrameAnimationName, Qt::FindDirectChildrenOnly)) {
+        running->setObjectName(QString());
         running->stop();
-        delete running;
+        running->deleteLater();
     }
 }
 

@@ -21,7 +21,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/inspector/PropertyEditorTestSupport.h"
 
+#include <algorithm>
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -207,6 +209,60 @@ TEST_F(PropertyEditorViewLayout, AnEditorInsertedAboveSlidesTheOthersDownOnlyWhi
         delete view;
         view = nullptr;
     }
+}
+
+// An editor that lays out its content when its frame changes (a group, an embedded panel) can
+// make the view lay out again from inside the very slide that moves it; the relayout replaces
+// that slide. The replaced slide must live on until its step is over: the animation is still
+// running the step that moved the editor.
+TEST_F(PropertyEditorViewLayout, ARelayoutFromInsideASlidesOwnStepReplacesTheSlideSafely)
+{
+    MNPreferenceController::userDefaults().setBoolForKey(true, MondrelCorePreference_AnimateGUI);
+    ValueDictionary kept = row("StringValueEditor", "name", "Name");
+    kept[Keys::kIdentifier] = "name";
+    makeView(list({kept}));
+    view->setAnimationsEnabled(true);
+    view->resize(300, 200);
+    BaseValueEditor* existing = view->valueEditors()[0];
+
+    struct RelayoutOnMove : QObject {
+        PropertyEditorView* view = nullptr;
+        int requests = 0;
+        std::size_t mostSlidesAtOnce = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Move && requests < 20) {
+                ++requests;
+                view->callDelegateBecausePropertyEditorViewFrameHasToChange(true);
+                std::size_t running = 0;
+                for (auto* slide : watched->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
+                    running += slide->state() == QAbstractAnimation::Running;
+                mostSlidesAtOnce = std::max(mostSlidesAtOnce, running);
+            }
+            return false;
+        }
+    } relayout;
+    relayout.view = view;
+
+    ValueDictionary above = popUp();
+    above[Keys::kOrder] = std::int64_t(10);
+    view->rebuildForValueDescriptionPropertiesAndValuesTargetAnimated(list({kept, above}), thing, true);
+    ASSERT_TRUE(existing->findChild<QPropertyAnimation*>());
+    existing->installEventFilter(&relayout);
+    const auto sliding = [&] {
+        for (auto* slide : existing->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
+            if (slide->state() == QAbstractAnimation::Running)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sliding(); }, 10000));
+    existing->removeEventFilter(&relayout);
+    EXPECT_GT(relayout.requests, 1) << "the slide moved the editor and asked again";
+    EXPECT_EQ(relayout.mostSlidesAtOnce, 1u) << "a replaced slide stops at once";
+    EXPECT_EQ(existing->geometry(), QRect(6, 48, 288, 26));
+    view->teardown();
+    delete view;
+    view = nullptr;
 }
 
 TEST_F(PropertyEditorViewLayout, FrameRequestsReachTheHostAlsoFromInsideAGroup)
