@@ -105,11 +105,9 @@ void SelectObjectsContainerPopUpValueEditor::popUpChanged()
     if (index < 0 || std::size_t(index) >= m_items.size() || (index != 0 && !m_items[std::size_t(index)]))
         return;
     const auto& container = m_items[std::size_t(index)];
-    // The host hears of the choice (the showroom makes it one undo step); the canvas is no value
-    // to hand to other objects.
     writeValueAndCompleteCommonEditingSteps(
         container ? platform::Value(std::static_pointer_cast<platform::Object>(container)) : platform::Value(), std::nullopt,
-        false, true);
+        false, false);
 }
 
 std::int64_t SelectObjectsContainerPopUpValueEditor::requiredHeightForWidth(double width) const

@@ -92,6 +92,9 @@ void MNShowroomModelLogoLocation::setSelectedObjectsContainerFromDocument(const 
         return;
     m_container = container;
     updateTextures();
+    // The canvas chooser tells its host nothing: the showroom's history hears of it here.
+    if (auto controller = controllerOf(m_model.lock()))
+        controller->sendToDelegates([&](MNShowroomControllerDelegate& d) { d.keptStateChangedForShowroomController(*controller); });
 }
 
 void MNShowroomModelLogoLocation::setHideBackgroundFromObjectsContainer(bool hide)

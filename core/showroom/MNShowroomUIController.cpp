@@ -70,6 +70,13 @@ void MNShowroomUIController::configurationChangedForShowroomController(MNShowroo
         m_delegate->propertyEditorDictionariesDidChangeForShowroomUIController(*this);
 }
 
+void MNShowroomUIController::keptStateChangedForShowroomController(MNShowroomController&)
+{
+    // Only the logo's canvas reports so (its chooser tells the editors' host nothing).
+    if (m_undoHistory)
+        m_undoHistory->noteEdit(MNShowroomSupport::localized("_MNShowroomUIController_ObjectsContainer"));
+}
+
 void MNShowroomUIController::askToShow()
 {
     if (m_toldToShow)

@@ -44,6 +44,7 @@ public:
     void teardown();
 
     void configurationChangedForShowroomController(MNShowroomController&) override;
+    void keptStateChangedForShowroomController(MNShowroomController&) override;
     void showroomControllerWillSwitchScene(MNShowroomController&) override;
     void showroomControllerDidSwitchScene(MNShowroomController&) override {}
     void showroomControllerSceneViewDidRenderScene(MNShowroomController&) override;
