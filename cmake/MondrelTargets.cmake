@@ -87,6 +87,37 @@ function(mondrel_test_directory name dir)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
+# The tests of one test executable (by a regular expression on their names) whose processes open
+# the model runtime. With it loaded, this compiler's leak checker reads a dynamic thread-local
+# block past its end and crashes at exit when it scans thread-local storage, so only these tests
+# run with that scan off (use_tls=0), and with the suppressions of what system libraries then seem
+# to leak (tests/sanitizers/lsan-suppressions-without-tls.txt, after the common ones: the leak
+# checker reads one file). Every other test keeps the scan: what Qt, libgomp and the other system
+# libraries hold for a live thread through thread-local pointers is reachable to it, and no
+# suppression broad enough to hide a leak of ours is needed. A test of the model runtime missing
+# here fails with the leak checker's fatal error, never passes quietly.
+function(mondrel_tests_open_the_model_runtime name regex)
+  if(NOT MONDREL_SANITIZE OR NOT TARGET ${name})
+    return()
+  endif()
+  set(sanitizers ${PROJECT_SOURCE_DIR}/tests/sanitizers)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${sanitizers}/lsan-suppressions.txt ${sanitizers}/lsan-suppressions-without-tls.txt)
+  file(READ ${sanitizers}/lsan-suppressions.txt common)
+  file(READ ${sanitizers}/lsan-suppressions-without-tls.txt without_tls)
+  set(suppressions ${CMAKE_BINARY_DIR}/lsan-suppressions-without-tls.txt)
+  file(WRITE ${suppressions} "${common}${without_tls}")
+  set(runtime_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_model_runtime.cmake)
+  file(WRITE ${runtime_file}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  if(test MATCHES [==[${regex}]==])\n"
+    "    set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION\n"
+    "      [==[LSAN_OPTIONS=string_append: use_tls=0 suppressions=${suppressions}]==])\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${runtime_file})
+endfunction()
+
 # One Google Benchmark executable for one benchmark directory.
 function(mondrel_bench_directory name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)

@@ -11,6 +11,24 @@
 #include <cmath>
 #include <cstdint>
 
+// Row loops built once per instruction set (target_clones), the processor's own picked when the
+// library loads.
+// The thread sanitizer instruments the resolver that picks a clone, and the loader runs resolvers
+// before the sanitizer has started: the library crashed while it was loaded. Its builds take the
+// default clone alone.
+#if defined(__SANITIZE_THREAD__)
+#define MN_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MN_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(MN_THREAD_SANITIZER)
+#define MN_WIDE_CLONES(...) used
+#else
+#define MN_WIDE_CLONES(...) target_clones(__VA_ARGS__)
+#endif
+
 namespace MNImageKernelSupport {
 
 // The pixels [x0, x1) x [y0, y1) of the group that lie inside a width x height image (empty

@@ -3,9 +3,9 @@
 
 #include "core/render/MNImageKernels.h"
 
+#include "core/render/MNImageKernelRows.h"
 #include "core/render/MNImageKernelSupport.h"
 
-#include "platform/foundation/ThreadKept.h"
 #include "platform/gpu/Library.h"
 
 #include <array>
@@ -41,108 +41,6 @@ void forEachRowOfGroup(const ThreadgroupContext& group, const ShaderBindings& bi
         row(in + y * inStride + std::size_t(p.x0) * 4, out + y * outStride + std::size_t(p.x0) * 4, p.x1 - p.x0);
 }
 
-// A table worked out from a kernel's scalars, kept per thread and remade only when the scalars
-// change, so that a dispatch pays for it once per thread rather than once per group.
-template <std::size_t Scalars, class Table>
-struct CachedTable
-{
-    std::array<float, Scalars> key{};
-    bool made = false;
-    Table table{};
-
-    template <class Make>
-    const Table& forScalars(const std::array<float, Scalars>& scalars, const Make& make)
-    {
-        if (!made || std::memcmp(key.data(), scalars.data(), sizeof(float) * Scalars) != 0) {
-            make(table);
-            key = scalars;
-            made = true;
-        }
-        return table;
-    }
-};
-
-// Whole pixels (B, G, R, A bytes as one word) by the source pixel's alpha.
-using PixelByAlpha = std::array<std::uint32_t, 256>;
-
-std::uint32_t word(std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a)
-{
-    const std::uint8_t bytes[4] = {b, g, r, a};
-    std::uint32_t w;
-    std::memcpy(&w, bytes, 4);
-    return w;
-}
-
-// The row writers take their tables as plain pointers and are never inlined: inlined into the
-// kernel, the compiler sees that a table lives in the thread's own storage and looks that
-// storage up again for every pixel (a library call each time), which cost more than the pixel.
-[[gnu::noinline]] void writePixelsByAlpha(const std::uint32_t* table, const std::uint8_t* in, std::uint8_t* out,
-                                          std::uint32_t count)
-{
-    for (std::uint32_t x = 0; x < count; ++x) {
-        const std::uint32_t w = table[in[x * 4 + 3]];
-        std::memcpy(out + x * 4, &w, 4);
-    }
-}
-
-// Output bytes for kernels where each colour byte follows from the source pixel's alpha and that
-// channel's own byte, and the alpha byte from the source alpha alone: per source alpha one row
-// of 256 blue, 256 green and 256 red bytes and the alpha byte. A row is worked out the first time
-// a pixel of its alpha comes by, with the same expression the pixel would use, so the bytes are
-// those of evaluating every pixel; a picture shows few distinct alphas, and most pixels then cost
-// four loads. Kept per thread and emptied when the scalars change.
-template <std::size_t Scalars>
-struct ChannelTablesByAlpha
-{
-    static constexpr std::size_t kAlphaByte = 3 * 256;
-    using Row = std::array<std::uint8_t, 4 * 256>;
-
-    std::array<float, Scalars> key{};
-    bool keyed = false;
-    std::array<bool, 256> rowMade{};
-    std::array<Row, 256> rows{};
-
-    // The tables for the scalars, emptied when they differ from the last call's.
-    static ChannelTablesByAlpha& forScalars(std::unique_ptr<ChannelTablesByAlpha>& own, const std::array<float, Scalars>& scalars)
-    {
-        if (!own)
-            own = std::make_unique<ChannelTablesByAlpha>();
-        ChannelTablesByAlpha& t = *own;
-        if (!t.keyed || std::memcmp(t.key.data(), scalars.data(), sizeof(float) * Scalars) != 0) {
-            t.key = scalars;
-            t.keyed = true;
-            t.rowMade.fill(false);
-        }
-        return t;
-    }
-};
-
-// `makeRow(alpha, row)` fills the row of a source alpha (see ChannelTablesByAlpha).
-template <std::size_t Scalars, class MakeRow>
-[[gnu::noinline]] void writePixelsByChannelTables(ChannelTablesByAlpha<Scalars>* tables, const MakeRow& makeRow,
-                                                  const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
-{
-    bool* made = tables->rowMade.data();
-    for (std::uint32_t x = 0; x < count; ++x, in += 4, out += 4) {
-        const std::uint8_t a = in[3];
-        std::uint8_t* row = tables->rows[a].data();
-        if (!made[a]) {
-            makeRow(a, row);
-            made[a] = true;
-        }
-        out[0] = row[in[0]];
-        out[1] = row[256 + in[1]];
-        out[2] = row[512 + in[2]];
-        out[3] = row[ChannelTablesByAlpha<Scalars>::kAlphaByte];
-    }
-}
-
-[[gnu::noinline]] void mapBytes(const std::uint8_t* table, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
-{
-    for (std::uint32_t i = 0; i < count; ++i)
-        out[i] = table[in[i]];
-}
-
 // A multiplying factor: 1 when not bound; not a number, or below 0, counts as 0.
 float factorAt(const ShaderBindings& bindings, int index)
 {
@@ -171,38 +69,18 @@ void clampAndMultiply(const ThreadgroupContext& group, const ShaderBindings& bin
     // B, G, R order of the bytes.
     const float lo[3] = {scalars[2], scalars[1], scalars[0]};
     const float hi[3] = {scalars[6], scalars[5], scalars[4]};
-    // The resulting alpha (0 ... 255) for a source alpha.
-    const auto resultingFor = [&](int i) {
-        return std::min(255.f, std::clamp(float(i), scalars[3] * 255.f, scalars[7] * 255.f) * scalars[8]);
-    };
-    if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) {
-        // One colour for every pixel: the whole pixel follows from its alpha.
-        auto& pixels = platform::ThreadKept<CachedTable<9, PixelByAlpha>>::mine();
-        const std::uint32_t* table = pixels.forScalars(scalars, [&](PixelByAlpha& t) {
-            for (std::size_t i = 0; i < 256; ++i) {
-                const float r = resultingFor(int(i));
-                t[i] = word(byteFrom255(clamp01(lo[0]) * r), byteFrom255(clamp01(lo[1]) * r), byteFrom255(clamp01(lo[2]) * r),
-                            byteFrom255(r));
-            }
-        }).data();
-        forEachRowOfGroup(group, bindings, [table](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
-            writePixelsByAlpha(table, in, out, count);
+    // Each pixel's bytes are worked out from its own values (MNImageKernelRows), eight at a time
+    // where the processor can: tables of bytes by alpha cost a dependent load per byte.
+    const MNImageKernelRows::Clamp k{
+        {lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}, scalars[3] * 255.f, scalars[7] * 255.f, scalars[8]};
+    if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2])
+        forEachRowOfGroup(group, bindings, [&k](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+            MNImageKernelRows::recolour(k, in, out, count);
         });
-        return;
-    }
-    auto& own = platform::ThreadKept<std::unique_ptr<ChannelTablesByAlpha<9>>>::mine();
-    auto* tables = &ChannelTablesByAlpha<9>::forScalars(own, scalars);
-    const auto makeRow = [&](int alpha, std::uint8_t* row) {
-        const float resulting = resultingFor(alpha);
-        const float inverse = alpha ? 1.f / float(alpha) : 0.f;
-        for (int c = 0; c < 3; ++c)
-            for (int v = 0; v < 256; ++v)
-                row[c * 256 + v] = byteFrom255(clamp01(std::clamp(float(v) * inverse, lo[c], hi[c])) * resulting);
-        row[ChannelTablesByAlpha<9>::kAlphaByte] = byteFrom255(resulting);
-    };
-    forEachRowOfGroup(group, bindings, [&](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
-        writePixelsByChannelTables(tables, makeRow, in, out, count);
-    });
+    else
+        forEachRowOfGroup(group, bindings, [&k](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+            MNImageKernelRows::clamp(k, in, out, count);
+        });
 }
 
 // The straight colour at slots 10 ... 13 (red, green, blue, alpha; each clamped to 0 ... 1,
@@ -232,17 +110,10 @@ void sourceOutCompositeColor(const ThreadgroupContext& group, const ShaderBindin
 {
     const SlotColor color = colorAt(bindings);
     const float scale = color.alpha * factorAt(bindings, MNImageKernels::kSlotSourceOutAlphaFactor);
-    auto& pixels = platform::ThreadKept<CachedTable<5, PixelByAlpha>>::mine();
-    const std::uint32_t* table =
-        pixels.forScalars({color.bgr[0], color.bgr[1], color.bgr[2], color.alpha, scale}, [&](PixelByAlpha& t) {
-            for (std::size_t i = 0; i < 256; ++i) {
-                const float a = std::min(255.f, (255.f - float(i)) * scale);
-                t[i] = word(byteFrom255(color.bgr[0] * a), byteFrom255(color.bgr[1] * a), byteFrom255(color.bgr[2] * a),
-                            byteFrom255(a));
-            }
-        }).data();
-    forEachRowOfGroup(group, bindings, [table](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
-        writePixelsByAlpha(table, in, out, count);
+    const float bgrAndScale[4] = {color.bgr[0], color.bgr[1], color.bgr[2], scale};
+    const float* k = bgrAndScale;
+    forEachRowOfGroup(group, bindings, [k](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+        MNImageKernelRows::sourceOut(k, in, out, count);
     });
 }
 
@@ -254,22 +125,12 @@ void sourceOutCompositeColor(const ThreadgroupContext& group, const ShaderBindin
 void sourceAtopCompositeColor(const ThreadgroupContext& group, const ShaderBindings& bindings)
 {
     const SlotColor color = colorAt(bindings);
-    const float keep = 1.f - color.alpha;
-    auto& own = platform::ThreadKept<std::unique_ptr<ChannelTablesByAlpha<4>>>::mine();
-    auto* tables =
-        &ChannelTablesByAlpha<4>::forScalars(own, {color.bgr[0], color.bgr[1], color.bgr[2], color.alpha});
-    const auto makeRow = [&](int alpha, std::uint8_t* row) {
-        const float limit = float(alpha) + 0.5f;
-        for (int c = 0; c < 3; ++c) {
-            // The colour's share at this alpha.
-            const float share = color.bgr[c] * color.alpha * float(alpha) + 0.5f;
-            for (int v = 0; v < 256; ++v)
-                row[c * 256 + v] = std::uint8_t(std::min(limit, share + float(v) * keep));
-        }
-        row[ChannelTablesByAlpha<4>::kAlphaByte] = std::uint8_t(alpha);
-    };
-    forEachRowOfGroup(group, bindings, [&](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
-        writePixelsByChannelTables(tables, makeRow, in, out, count);
+    // The colour's share at an alpha is (C x Ca) x alpha, in that order of products.
+    const float sharesAndKeep[4] = {color.bgr[0] * color.alpha, color.bgr[1] * color.alpha, color.bgr[2] * color.alpha,
+                                    1.f - color.alpha};
+    const float* k = sharesAndKeep;
+    forEachRowOfGroup(group, bindings, [k](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+        MNImageKernelRows::sourceAtop(k, in, out, count);
     });
 }
 
@@ -279,13 +140,8 @@ void sourceAtopCompositeColor(const ThreadgroupContext& group, const ShaderBindi
 void multiplyAlpha(const ThreadgroupContext& group, const ShaderBindings& bindings)
 {
     const float factor = factorAt(bindings, MNImageKernels::kSlotMultiplyFactor);
-    auto& bytes = platform::ThreadKept<CachedTable<1, std::array<std::uint8_t, 256>>>::mine();
-    const std::uint8_t* table = bytes.forScalars({factor}, [&](std::array<std::uint8_t, 256>& t) {
-        for (std::size_t i = 0; i < 256; ++i)
-            t[i] = byteFrom255(float(i) * factor);
-    }).data();
-    forEachRowOfGroup(group, bindings, [table](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
-        mapBytes(table, in, out, count * 4);
+    forEachRowOfGroup(group, bindings, [factor](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+        MNImageKernelRows::multiply(factor, in, out, count * 4);
     });
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/render/MNImageKernels.h"
 
+#include "core/render/MNImageKernelRows.h"
 #include "core/render/MNImageKernelSupport.h"
 
 #include "platform/foundation/ThreadKept.h"
@@ -63,26 +64,11 @@ WeightTable weightTableAt(const ShaderBindings& bindings)
 // has them. Every element is summed in the same order, so the result does not depend on the
 // width. Four vectors go through the taps side by side: each tap's sum waits for the one before
 // it, and a single vector would leave the adder idle for most of that wait. Multiplies and adds
-// are never fused (processors with 512-bit vectors could), so every processor gives the same
-// bytes.
+// are never fused (processors with fused multiply-add could), so every processor gives the same
+// bytes. The vectors are 8 floats in every clone: 16-float vectors in the AVX2 clone were split
+// by the compiler into halves that went through the stack on every tap, which cost ten times
+// the arithmetic; the AVX-512 clone gains little from wider ones, as the loads bound the loop.
 using Floats8 = float __attribute__((vector_size(32)));
-using Floats16 = float __attribute__((vector_size(64)));
-
-// The thread sanitizer instruments the resolver that picks a clone, and the loader runs resolvers
-// before the sanitizer has started: the library crashed while it was loaded. Its builds take the
-// default clone alone.
-#if defined(__SANITIZE_THREAD__)
-#define MN_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define MN_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(MN_THREAD_SANITIZER)
-#define MN_WIDE_CLONES(...) used
-#else
-#define MN_WIDE_CLONES(...) target_clones(__VA_ARGS__)
-#endif
 
 // GCC turns fusing off per function through an attribute; clang ignores that attribute (with a
 // warning) and takes a pragma at the top of the body instead.
@@ -100,22 +86,6 @@ sumSymmetric(float* acc, const float* centre, std::size_t count, std::size_t str
 #endif
     const float w0 = weights[0];
     std::size_t j = 0;
-    for (; j + 64 <= count; j += 64) {
-        Floats16 sum[4], before, after;
-        std::memcpy(sum, centre + j, sizeof sum);
-        for (auto& s : sum)
-            s *= w0;
-        for (int i = 1; i < taps; ++i) {
-            const std::size_t offset = std::size_t(i) * stride;
-            const float w = weights[i];
-            for (std::size_t k = 0; k < 4; ++k) {
-                std::memcpy(&before, centre + j + 16 * k - offset, sizeof before);
-                std::memcpy(&after, centre + j + 16 * k + offset, sizeof after);
-                sum[k] += w * (before + after);
-            }
-        }
-        std::memcpy(acc + j, sum, sizeof sum);
-    }
     for (; j + 32 <= count; j += 32) {
         Floats8 sum[4], before, after;
         std::memcpy(sum, centre + j, sizeof sum);
@@ -212,24 +182,11 @@ void imageToBlur(const ThreadgroupContext& group, const ShaderBindings& bindings
     if (p.empty())
         return;
     const float focus = clamp01(scalar(bindings, MNImageKernels::kSlotHDRFocus, 0.f));
-    static const auto inverses = [] {
-        std::array<float, 256> table{};
-        for (int a = 1; a < 256; ++a)
-            table[std::size_t(a)] = 1.f / float(a);
-        return table;
-    }();
     const std::uint8_t* in = source->bytes();
     std::uint8_t* out = output->bytes();
-    for (std::uint32_t y = p.y0; y < p.y1; ++y) {
-        const std::uint8_t* s = in + y * source->bytesPerRow() + std::size_t(p.x0) * 4;
-        std::uint8_t* o = out + y * output->bytesPerRow() + std::size_t(p.x0) * 4;
-        for (std::uint32_t x = p.x0; x < p.x1; ++x, s += 4, o += 4) {
-            const float value = float(std::max({s[0], s[1], s[2]})) * inverses[s[3]];
-            const float weight = (1.f - focus) + focus * value * value;
-            for (int c = 0; c < 4; ++c)
-                o[c] = byteFrom255(float(s[c]) * weight);
-        }
-    }
+    for (std::uint32_t y = p.y0; y < p.y1; ++y)
+        MNImageKernelRows::focus(focus, in + y * source->bytesPerRow() + std::size_t(p.x0) * 4,
+                 out + y * output->bytesPerRow() + std::size_t(p.x0) * 4, p.x1 - p.x0);
 }
 
 // "hdr_glow_blur_calculate_final_blur_image_x". Texture 2 the first work texture F, texture 3
@@ -338,22 +295,14 @@ void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bind
     for (std::uint32_t y = p.y0; y < p.y1; ++y) {
         const float* centre = stripValues + (std::size_t(y - p.y0) + std::size_t(reach)) * values;
         sumSymmetric(acc, centre, values, values, table.weights, table.count);
-        const std::uint8_t* s = in + y * source->bytesPerRow() + std::size_t(p.x0) * 4;
-        std::uint8_t* o = out + y * output->bytesPerRow() + std::size_t(p.x0) * 4;
-        for (std::size_t x = 0; x < columns; ++x, s += 4, o += 4) {
-            const float* g = acc + x * 4;
-            const float a = alphaCurve.at(clamp01(g[3] * (1.f / 255.f)));
-            const float inverse = g[3] > 0.f ? 1.f / g[3] : 0.f;
-            const float c0 = std::min(1.f, g[0] * inverse) * bias, c1 = std::min(1.f, g[1] * inverse) * bias,
-                        c2 = std::min(1.f, g[2] * inverse) * bias;
-            const float spill = std::max(0.f, std::max({c0, c1, c2}) - 1.f);
-            const float colour[3] = {std::min(1.f, c0 + spill), std::min(1.f, c1 + spill), std::min(1.f, c2 + spill)};
-            const float scale = a * 255.f;
-            for (int c = 0; c < 3; ++c) {
-                const float under = float(s[c]) * (1.f / 255.f);
-                o[c] = std::uint8_t(std::min((under + colour[c] * (1.f - under)) * scale + 0.5f, 255.f));
-            }
-            o[3] = std::uint8_t(scale + 0.5f);
+        // The curve's table is looked up one pixel at a time, the rest a row at a time.
+        float glowAlpha[16];
+        for (std::size_t x0 = 0; x0 < columns; x0 += 16) {
+            const std::size_t n = std::min<std::size_t>(16, columns - x0);
+            for (std::size_t x = 0; x < n; ++x)
+                glowAlpha[x] = alphaCurve.at(clamp01(acc[(x0 + x) * 4 + 3] * (1.f / 255.f)));
+            MNImageKernelRows::glowOverlay(acc + x0 * 4, glowAlpha, bias, in + y * source->bytesPerRow() + (std::size_t(p.x0) + x0) * 4,
+                       out + y * output->bytesPerRow() + (std::size_t(p.x0) + x0) * 4, std::uint32_t(n));
         }
     }
 }

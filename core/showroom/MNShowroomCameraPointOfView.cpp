@@ -133,12 +133,18 @@ void MNShowroomCameraPointOfView::setCameraRotationAroundCenter(const Point& rot
 {
     if (rotation == m_rotation || !std::isfinite(rotation.x) || !std::isfinite(rotation.y))
         return;
+    const double distanceBefore = m_distance;
     {
         platform::ChangeAnnouncement a(this, "cameraRotationAroundCenter");
         m_rotation = rotation;
         clampRotationAndDistance();
     }
-    updateSCNCameraInSceneAnimated(false);
+    // A turn alone changes only where the camera stands; the clamp can also move the distance,
+    // which the focus follows, and then the whole camera is brought up to date.
+    if (m_distance == distanceBefore)
+        moveCameraAlongTheOrbit();
+    else
+        updateSCNCameraInSceneAnimated(false);
 }
 
 void MNShowroomCameraPointOfView::setCameraRotationAroundCenterX(double x)
@@ -323,6 +329,23 @@ Vec3 MNShowroomCameraPointOfView::cameraPosition(const Vec3& center, double d, c
 Vec3 MNShowroomCameraPointOfView::cameraEulerAngles(const Point& rotation)
 {
     return {-rotation.y * kDegrees, rotation.x * kDegrees, 0};
+}
+
+void MNShowroomCameraPointOfView::moveCameraAlongTheOrbit()
+{
+    // Every drag step comes here, so only the node's place is set: the camera's effects depend
+    // on no angle, and the point of view set them when it became current and on every change
+    // since (nothing else gives the scene's camera node its camera).
+    auto scene = m_scene.lock();
+    if (!scene || scene->currentCameraPointOfView().get() != this || !scene->cameraNode())
+        return;
+    const auto& node = scene->cameraNode();
+    namespace s3 = platform::scene3d;
+    s3::SceneTransaction::begin();
+    s3::SceneTransaction::setAnimationDuration(0.0);
+    node->setPosition(cameraPosition(m_center, m_distance, m_rotation));
+    node->setEulerAngles(cameraEulerAngles(m_rotation));
+    s3::SceneTransaction::commit();
 }
 
 void MNShowroomCameraPointOfView::updateSCNCameraInSceneAnimated(bool animated)

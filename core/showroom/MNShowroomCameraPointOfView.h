@@ -226,6 +226,8 @@ public:
 
 private:
     void changedCameraValue();
+    // The camera node moved to the orbit's place, its camera and effects left as they are.
+    void moveCameraAlongTheOrbit();
 
     std::string m_identifier;
     std::weak_ptr<MNShowroomBaseScene> m_scene;

@@ -54,6 +54,9 @@ void MNShowroomView::mouseDown(const platform::Point& point)
         return;
     m_mouseIsDown = true;
     m_mouseDownPoint = point;
+    // The drag turns the point of view that was current at the press: looking it up again
+    // through the controller and the scene on every step cost a tenth of the step.
+    m_dragPointOfView = currentPointOfView();
 }
 
 void MNShowroomView::mouseDragged(const platform::Point& point)
@@ -65,8 +68,10 @@ void MNShowroomView::mouseDragged(const platform::Point& point)
         m_mouseIsDragging = true;
         m_lastMouseDragPoint = m_mouseDownPoint;
     }
-    if (auto pointOfView = currentPointOfView())
-        pointOfView->panByDelta(point.x - m_lastMouseDragPoint.x, point.y - m_lastMouseDragPoint.y);
+    if (!m_dragPointOfView) // pressed before the scene had one
+        m_dragPointOfView = currentPointOfView();
+    if (m_dragPointOfView)
+        m_dragPointOfView->panByDelta(point.x - m_lastMouseDragPoint.x, point.y - m_lastMouseDragPoint.y);
     m_lastMouseDragPoint = point;
 }
 
@@ -77,6 +82,7 @@ void MNShowroomView::mouseUp(const platform::Point&)
     m_mouseIsDown = false;
     m_mouseDownPoint = {0, 0};
     m_mouseIsDragging = false;
+    m_dragPointOfView.reset();
 }
 
 void MNShowroomView::scrollWheel(double deltaY, bool hasPreciseScrollingDeltas)
@@ -90,6 +96,7 @@ void MNShowroomView::scrollWheel(double deltaY, bool hasPreciseScrollingDeltas)
 void MNShowroomView::teardown()
 {
     m_controller.reset();
+    m_dragPointOfView.reset();
     if (m_sceneView) {
         m_sceneView->setFrameRenderedHandler(nullptr);
         m_sceneView->setPointOfView(nullptr);

@@ -56,4 +56,7 @@ private:
     bool m_mouseIsDown = false;
     bool m_mouseIsDragging = false;
     platform::Point m_lastMouseDragPoint;
+    // Between press and release: the point of view the drag turns (it moves the camera only
+    // while it stays the scene's current one).
+    std::shared_ptr<MNShowroomCameraPointOfView> m_dragPointOfView;
 };

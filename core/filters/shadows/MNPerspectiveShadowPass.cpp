@@ -13,6 +13,7 @@
 
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 using BasePlane = MNCompositorObjectRepresentationBasePlane;
@@ -20,6 +21,8 @@ using BitmapPlane = MNCompositorObjectRepresentationBitmapPlane;
 using Representation = MNCompositorBaseObjectRepresentation;
 
 namespace {
+
+std::atomic<bool> worksAtBlurredScale{true};
 
 bool isFinite(const platform::Rect& rect)
 {
@@ -107,6 +110,18 @@ std::shared_ptr<MNImageDescriptor> colouredShadowFromSilhouette(const platform::
 
 } // namespace
 
+double MNPerspectiveShadowPass::workingScaleForBlur(double c, double blurPoints)
+{
+    if (!(c > 1) || !(blurPoints > 0) || !std::isfinite(blurPoints) || !worksAtBlurredScale.load(std::memory_order_relaxed))
+        return c;
+    return std::clamp(kBlurPixelsAtWorkingScale / blurPoints, 1.0, c);
+}
+
+void MNPerspectiveShadowPass::setWorksAtBlurredScale(bool works)
+{
+    worksAtBlurredScale.store(works, std::memory_order_relaxed);
+}
+
 platform::Rect MNPerspectiveShadowPass::rectWidenedBySlant(const platform::Rect& rect, double slant)
 {
     platform::Rect r = rect;
@@ -187,6 +202,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNPerspe
     double c = contentsScale;
     if (compositor.reduceQualityOfFiltersNotRequiringFullResolution() && c > 1)
         c = std::max(1.0, c / std::max(1.0, double(e) * double(v.radius)));
+    c = workingScaleForBlur(c, double(e) * double(v.radius));
 
     const std::string identifier = Representation::planeIdentifierForFilter(filter.get(), 0, BitmapPlane::classInfo());
     auto plane = std::dynamic_pointer_cast<BitmapPlane>(representation->findPlaneAndMarkUsed(identifier));

@@ -51,6 +51,18 @@ public:
     // The plane rect for R.
     static platform::Rect planeRectForImageRect(const platform::Rect& r, const Values& values, float e);
 
+    // The scale the shadow's pixels are made at for a wanted scale c and a blur of `blurPoints`
+    // (radius times effects scaling): pixels finer than the blur carry nothing it keeps, while
+    // the silhouette, warp, fade and blur each cost by the pixel. Above one pixel per point the
+    // shadow is made where its blur spans kBlurPixelsAtWorkingScale pixels, never below one
+    // pixel per point nor above c; the plane's contents scale has the compositor draw it
+    // enlarged, within a few levels of making it at c (the tests hold the bound).
+    static constexpr double kBlurPixelsAtWorkingScale = 3;
+    static double workingScaleForBlur(double c, double blurPoints);
+    // Makes every shadow at the scale asked for, as a reference to compare the working scale
+    // with (tests and benchmarks); on by default.
+    static void setWorksAtBlurredScale(bool works);
+
     static std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>>
     runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNBaseFilter>& filter,

@@ -58,6 +58,9 @@ TEST_F(ShowroomInTheWindow, TheToolbarsShowroomOpensTheShowroomOrFirstTheDownloa
         clickShowroom(*document);
         auto* download = openSheet<ShowroomDownloadResourcesSheet>(*document);
         EXPECT_EQ(download != nullptr, !c.pack && c.object);
+        // A finished download closes the sheet, which lets go of it at the end of that event
+        // pass; the test keeps it to ask whether it is still open.
+        const auto keep = download ? download->shared_from_this() : nullptr;
         if (download) {
             EXPECT_EQ(download->sheet()->size(), QSize(617, 200));
             EXPECT_TRUE(download->askDownloadView()->isVisible());

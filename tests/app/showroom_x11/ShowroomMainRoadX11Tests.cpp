@@ -1,20 +1,27 @@
-// The showroom's main road on a real X display at scale 2, drawn by Qt Quick 3D: a red logo on
-// the canvas, a click on the toolbar's Showroom, the pack's download from a server on 127.0.0.1
-// (the ask and the downloading views pictured), the showroom sheet with the logo on the cup and
-// its editors (pictured), another scene chosen in the editors and back, and the still saved as a
-// PNG that carries the logo's red. The pictures go to the pictures folder for a person to look at.
+// The showroom's main road on a real X display at scale 2, drawn by Qt Quick 3D: a logo on
+// the canvas, a click on the toolbar's Showroom, the download of the pack we ship from a server on
+// 127.0.0.1 (the ask and the downloading views pictured), the showroom sheet with the logo on the
+// pack's mug and its editors (pictured), the scene changed to "Living Room" in the editors, and
+// the still saved as a PNG that carries the logo's colour. The pictures go to the pictures folder for
+// a person to look at.
 
 #include "tests/app/shell/LoopbackRouteServer.h"
 #include "tests/app/shell/ShowroomWindowTestSupport.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include "app/inspector/PropertyEditorView.h"
 #include "core/showroom/MNShowroomBaseScene.h"
+#include "core/showroom/MNShowroomCameraPointOfView.h"
 #include "core/showroom/MNShowroomModelLocation.h"
 
 #include <QImage>
 #include <QProgressBar>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 using namespace showroomwindowtest;
 
@@ -44,28 +51,36 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(mondrel::test::picturePath("showroom/" + name))));
         return image;
     }
-    static int redPixels(const QImage& image)
+    static int logoPixels(const QImage& image)
     {
         int count = 0;
         const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rgb.height(); ++y)
             for (int x = 0; x < rgb.width(); ++x) {
                 const QRgb p = rgb.pixel(x, y);
-                if (qRed(p) > 120 && qRed(p) > 2 * qGreen(p) && qRed(p) > 2 * qBlue(p))
+                if (qBlue(p) > 40 && qBlue(p) > qGreen(p) + 30 && qRed(p) > qGreen(p) + 30)
                     ++count;
             }
         return count;
     }
 };
 
-TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheCupAndIntoASavedStill)
+// The pack a person downloads: the zip shipped in resources/showroom.
+std::string shippedPackZip()
 {
-    packZip();
+    std::ifstream in(std::string(MONDREL_RESOURCES_DIR) + "/showroom/ShowroomResources_1.zip", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheMugAndIntoASavedStillOfTheLivingRoom)
+{
+    const std::string pack = shippedPackZip();
+    ASSERT_GT(pack.size(), 100000u) << "the shipped pack is in resources/showroom";
     setPackPresent(false);
     apptest::LoopbackRouteServer server;
     setDownloadServer(server.address("/showroom/"));
     // Slow enough to see the downloading view with some progress.
-    routePack(server, "/showroom/", {200, packZip(), "application/zip", true, 250});
+    routePack(server, "/showroom/", {200, pack, "application/zip", true, 250});
 
     auto document = newDocument();
     MainWindow& window = *document->mainWindow();
@@ -74,7 +89,9 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheCupAndIn
     window.show();
     send(*document, "addRect:");
     auto logo = canvas(*document).objects().back();
-    fillWith(logo, platform::Color::rgb(0.9, 0.1, 0.1, 1));
+    // Magenta: no product or room of the pack has that colour (the mug is red), so the
+    // pixels of that hue are the logo's.
+    fillWith(logo, platform::Color::rgb(0.95, 0.05, 0.9, 1));
     pump(0.2);
 
     window.validateToolbar();
@@ -94,36 +111,50 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheCupAndIn
 
     ASSERT_TRUE(pumpUntil([&] { return openSheet<ShowroomSheet>(*document) != nullptr; }, 60));
     auto* sheet = openSheet<ShowroomSheet>(*document);
-    ASSERT_TRUE(pumpUntil([&] { return sheet->showroomUIController()->showroomController()->showroomScene() != nullptr; }, 30));
-    const auto chooseScene = [&](const char* name) {
-        QComboBox* popUp = popUpOffering(sheet->propertyEditorView(), name);
-        ASSERT_TRUE(popUp) << name;
-        ASSERT_TRUE(sheettest::chooseFromPopUp(popUp, name));
-        ASSERT_TRUE(pumpUntil([&] {
-            auto id = sheet->showroomUIController()->showroomController()->showroomSceneIdentifier();
-            return id && MNShowroomController::localizedShowroomSceneNameForShowroomSceneWithItentifier(*id) == std::string(name);
-        }, 30));
+    auto controller = [&] { return sheet->showroomUIController()->showroomController(); };
+    ASSERT_TRUE(pumpUntil([&] { return controller()->showroomScene() != nullptr; }, 30));
+    // Picks an entry of one of the editors' pop-ups (a scene or a point of view) by its title.
+    const auto choose = [&](const char* title, const std::function<bool()>& done) {
+        QComboBox* popUp = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (popUp = popUpOffering(sheet->propertyEditorView(), title)) != nullptr; }, 20))
+            << title;
+        ASSERT_TRUE(sheettest::chooseFromPopUp(popUp, title));
+        ASSERT_TRUE(pumpUntil(done, 30)) << title;
     };
-    chooseScene("Test Room");
-    ASSERT_TRUE(pumpUntil([&] {
-        auto scene = sheet->showroomUIController()->showroomController()->showroomScene();
-        if (!scene)
-            return false;
-        auto cup = scene->modelLocationWithIdentifier("CupAnchor");
-        return cup && cup->model() && cup->modelRootNode() && cup->modelRootNode()->parent();
-    }, 30));
-    ASSERT_TRUE(pumpUntil([&] { return !sheet->isShowroomViewHidden(); }, 20)) << "the busy indicator goes once a frame is drawn";
-    pump(2.0); // the pop and the camera's move
-    picture(sheet->sheet(), "ShowroomSheet.png");
+    const auto sceneIs = [&](const char* name) {
+        return [&, name] {
+            auto id = controller()->showroomSceneIdentifier();
+            return id && MNShowroomController::localizedShowroomSceneNameForShowroomSceneWithItentifier(*id) == std::string(name);
+        };
+    };
+    const auto pointOfViewIs = [&](const char* identifier) {
+        return [&, identifier] {
+            auto scene = controller()->showroomScene();
+            auto current = scene ? scene->currentCameraPointOfView() : nullptr;
+            return current && current->identifier() == identifier;
+        };
+    };
+    // The pack's mug, standing and drawn, at the scene's location.
+    const auto mugShownAt = [&](const char* anchor) {
+        auto scene = controller()->showroomScene();
+        auto location = scene ? scene->modelLocationWithIdentifier(anchor) : nullptr;
+        return location && location->model() && location->model()->showroomModelIdentifier() == "ShowroomMugModel" &&
+               location->modelRootNode() && location->modelRootNode()->parent() && !sheet->isShowroomViewHidden();
+    };
 
-    // Another scene and back, through the editors.
-    for (const char* name : {"Living Room", "Test Room"})
-        chooseScene(name);
-    ASSERT_TRUE(pumpUntil([&] {
-        auto scene = sheet->showroomUIController()->showroomController()->showroomScene();
-        auto cup = scene ? scene->modelLocationWithIdentifier("CupAnchor") : nullptr;
-        return cup && cup->model() && cup->modelRootNode() && cup->modelRootNode()->parent();
-    }, 30));
+    choose("Dining Room", sceneIs("Dining Room"));
+    choose("Table Close-up, Right", pointOfViewIs("TableCloseupRight"));
+    ASSERT_TRUE(pumpUntil([&] { return mugShownAt("TableAnker1"); }, 30)) << "the dining table's mug";
+    pump(2.0); // the pop and the camera's move
+    const QImage withEditors = picture(sheet->sheet(), "ShowroomSheet.png");
+    const QRect viewArea(sheet->showroomViewWidget()->mapTo(sheet->sheet(), QPoint(0, 0)) * 2,
+                         sheet->showroomViewWidget()->size() * 2);
+    EXPECT_GT(logoPixels(withEditors.copy(viewArea)), 200) << "the logo is on the mug";
+
+    // The living room, through the editors, looking at its kitchen table's mug.
+    choose("Living Room", sceneIs("Living Room"));
+    choose("Kitchen Table Close-up", pointOfViewIs("KitchenTableCloseup"));
+    ASSERT_TRUE(pumpUntil([&] { return mugShownAt("TableAnker3"); }, 30)) << "the kitchen table's mug";
     pump(2.0);
 
     const std::string still = mondrel::test::picturePath("showroom/SavedStill.png");
@@ -141,7 +172,7 @@ TEST_F(ShowroomMainRoad, ALogoGoesFromTheCanvasThroughTheDownloadOntoTheCupAndIn
     ASSERT_TRUE(saved.loadFromData(bytes.data(), int(bytes.size()), "PNG"));
     QWidget* view = sheet->showroomViewWidget();
     EXPECT_EQ(saved.size(), view->size() * 2);
-    EXPECT_GT(redPixels(saved), 200) << "the logo's red is on the cup";
+    EXPECT_GT(logoPixels(saved), 200) << "the logo is on the mug";
     click(sheet->closeButton());
     EXPECT_TRUE(document->document()->showroomSaveState());
 }

@@ -15,7 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -351,10 +352,11 @@ TEST(EveryFilterClass, NamesInItsInspectorRowsOnlyKeysItAnswers)
 }
 
 // What one render may cost at most, whatever numbers a damaged or crafted file holds (twenty
-// seconds, a quarter gigabyte; four times that under the sanitizers). A hang guard, not a speed figure: an unbounded number shows as minutes and gigabytes. The numbers held to
-// their editors' largest cost at most about 2.5 s of processor time (a 100-point motion blur, a
-// 30-point shaded border), under a second of wall time on an idle machine with eight threads; the
-// guard leaves room for a machine shared by many builds.
+// seconds of processor time, a quarter gigabyte; four times that under the sanitizers). A hang
+// guard, not a speed figure: an unbounded number shows as minutes and gigabytes. The numbers held
+// to their editors' largest cost at most about 2.5 s of processor time (a 100-point motion blur,
+// a 30-point shaded border). Processor time, not wall time: on a machine shared by many builds a
+// render of that cost waited 24 s for its cores, which is no hang.
 // The sanitizers slow every render several times over and keep shadow memory beside each block.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr double kSanitizerFactor = 4.0;
@@ -363,6 +365,19 @@ constexpr double kSanitizerFactor = 1.0;
 #endif
 constexpr double kRenderSecondsAtMost = 20.0 * kSanitizerFactor;
 constexpr long kRenderKilobytesAtMost = long(256 * 1024 * kSanitizerFactor);
+
+namespace {
+
+// User and system time of every thread of this process, the render's workers included.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto toSeconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
+} // namespace
 
 // One test per catalogue row, so a class that fails is named by the test that fails.
 class AnyNumbersInItsArchive : public testing::TestWithParam<std::string> {};
@@ -393,11 +408,11 @@ TEST_P(AnyNumbersInItsArchive, ReadRenderWithinTwentySecondsAndAQuarterGigabyteA
             Canvas::addFilter(rect, read);
             const long residentBefore = residentKilobytes("VmRSS:");
             resetPeakResident();
-            const auto start = std::chrono::steady_clock::now();
+            const double start = processorSeconds();
             const platform::Image image = canvas.render(0, 1);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds = processorSeconds() - start;
             const long grown = residentKilobytes("VmHWM:") - residentBefore;
-            EXPECT_LT(seconds, kRenderSecondsAtMost);
+            EXPECT_LT(seconds, kRenderSecondsAtMost) << "seconds of processor time";
             EXPECT_LT(grown, kRenderKilobytesAtMost) << "kilobytes taken while rendering";
             EXPECT_FALSE(image.isNull()) << "the canvas still draws";
             EXPECT_TRUE(archived(read)) << "saves again";

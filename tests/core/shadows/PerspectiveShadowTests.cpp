@@ -229,6 +229,89 @@ TEST(PerspectiveShadow, TheInvertedShadowHangsBelowAndIsAShadow)
     compositor->teardown();
 }
 
+// At two pixels a point a blurred shadow is made at a coarser scale and drawn enlarged: the
+// canvas it gives stays within a few levels of the shadow made at full scale (6 of 255 at most
+// where the blurred edge is steepest, a small fraction of a level on average), and a blur too
+// small to gain from it leaves the canvas byte for byte as it was.
+TEST(PerspectiveShadow, AShadowMadeAtTheBlurredScaleDrawsAsOneMadeAtFullScale)
+{
+    struct Case {
+        const char* name;
+        bool inverted;
+        float radius, xOffset, inset;
+        double workingScale; // at canvas scale 2
+        int largest;         // largest difference of a byte, in levels
+    };
+    const Case cases[] = {
+        {"a blur of one point keeps the full scale", false, 1, 0, 0, 2, 0},
+        {"radius 1.2 works at 2.5 pixels a point, no more than asked", false, 1.2f, 0, 0, 2, 0},
+        {"radius 2 works at 1.5 pixels a point", false, 2, 0, 0, 1.5, 2},
+        {"radius 4, slanted and narrowed", false, 4, 12, 0.3f, 1, 6},
+        {"radius 12 stops at one pixel a point", false, 12, -8, -0.2f, 1, 2},
+        {"the inverted shadow, radius 6", true, 6, 5, 0, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(MNPerspectiveShadowPass::workingScaleForBlur(2, c.radius), c.workingScale);
+        // The canvas drawn at two pixels a point, and the scale the shadow's pixels were made at.
+        const auto canvasAtScale2 = [&](bool blurredScale, double& madeAt) {
+            MNPerspectiveShadowPass::setWorksAtBlurredScale(blurredScale);
+            const auto draw = [&](auto& scene) {
+                auto compositor = scene.canvas.compositor();
+                compositor->setContentsScale(2);
+                compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+                const auto plane = scene.plane(*compositor);
+                madeAt = plane ? plane->contentsScale() : 0;
+                auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(2);
+                compositor->teardown();
+                return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+            };
+            platform::Image image;
+            if (c.inverted) {
+                Scene<MNInvertedPerspectiveShadowFilter> scene;
+                scene.shadow->setRadius(c.radius);
+                scene.shadow->setXOffset(c.xOffset);
+                image = draw(scene);
+            } else {
+                Scene<MNPerspectiveShadowFilter> scene;
+                scene.shadow->setRadius(c.radius);
+                scene.shadow->setXOffset(c.xOffset);
+                scene.shadow->setInset(c.inset);
+                image = draw(scene);
+            }
+            MNPerspectiveShadowPass::setWorksAtBlurredScale(true);
+            return image;
+        };
+        double fullScale = 0, workingScale = 0;
+        const platform::Image full = canvasAtScale2(false, fullScale);
+        const platform::Image coarse = canvasAtScale2(true, workingScale);
+        EXPECT_DOUBLE_EQ(fullScale, 2);
+        EXPECT_DOUBLE_EQ(workingScale, c.workingScale);
+        ASSERT_FALSE(full.isNull());
+        ASSERT_EQ(coarse.width(), full.width());
+        ASSERT_EQ(coarse.height(), full.height());
+        int largest = 0;
+        double shadowAlpha = 0, differences = 0, covered = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                const auto a = bgraAt(full, x, y), b = bgraAt(coarse, x, y);
+                for (int k = 0; k < 4; ++k) {
+                    largest = std::max(largest, std::abs(a[k] - b[k]));
+                    differences += std::abs(a[k] - b[k]);
+                }
+                shadowAlpha += a[3];
+                covered += a[3] > 0 || b[3] > 0 ? 4 : 0;
+            }
+        EXPECT_LE(largest, c.largest);
+        EXPECT_LE(differences, 0.25 * covered) << "a quarter of a level on average where anything is drawn";
+        EXPECT_GT(shadowAlpha, 255.0 * 60 * 60 * 4) << "the square and its shadow are drawn";
+    }
+    EXPECT_DOUBLE_EQ(MNPerspectiveShadowPass::workingScaleForBlur(1, 10), 1) << "never below the scale asked for";
+    EXPECT_DOUBLE_EQ(MNPerspectiveShadowPass::workingScaleForBlur(0.5, 10), 0.5);
+    EXPECT_DOUBLE_EQ(MNPerspectiveShadowPass::workingScaleForBlur(3, 0), 3) << "no blur, no coarser pixels";
+    EXPECT_DOUBLE_EQ(MNPerspectiveShadowPass::workingScaleForBlur(3, INFINITY), 3);
+}
+
 TEST(PerspectiveShadow, WireframeKeepsAPlaneWithoutImageAndMovingOnlyMovesIt)
 {
     Scene<MNPerspectiveShadowFilter> scene;

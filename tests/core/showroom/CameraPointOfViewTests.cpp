@@ -311,3 +311,55 @@ TEST(ShowroomView, DragsOrbitAndWheelsZoomTheCurrentPointOfView)
     view->scrollWheel(3, true);
     EXPECT_NEAR(o.front->cameraDistanceToCenter(), 2 - 0.165, 1e-12);
 }
+
+TEST(ShowroomView, ADragLeavesTheCameraWhereAWholeUpdatePutsIt)
+{
+    // A drag step moves only the camera's place; whatever the step changes besides must still
+    // reach the camera (the focus follows a distance the limits moved), and a point of view that
+    // stopped being current during the drag moves nothing.
+    struct Case {
+        const char* what;
+        double plainMinimumBeforeTheDrag; // stored without backing the camera off
+        bool switchPointOfViewAfterThePress;
+        double wantDistance;
+    };
+    const Case cases[] = {
+        {"a plain drag", 0, false, 2},
+        {"a drag that the raised minimum pushes back", 3, false, 3},
+        {"a drag after another point of view became current", 0, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Opened o;
+        auto view = o.showroom.controller->showroomView();
+        o.front->setMinCameraDistanceToCenter(0);
+        o.front->setCameraDistanceToCenter(2);
+        o.front->setCameraRotationAroundCenter({0, 0});
+        o.front->setDofEnabled(true);
+        o.front->setFocusDistance(0);
+        o.front->setMinCameraDistanceToCenter(c.plainMinimumBeforeTheDrag);
+        const auto node = o.scene->cameraNode();
+        view->mouseDown({10, 10});
+        if (c.switchPointOfViewAfterThePress)
+            o.scene->setCurrentCameraPointOfView(o.above);
+        const auto revision = node->revision();
+        const auto camera = node->camera();
+        for (int i = 1; i <= 5; ++i)
+            view->mouseDragged({10.0 + 4 * i, 10.0 + 2 * i});
+        view->mouseUp({30, 20});
+        if (c.switchPointOfViewAfterThePress) {
+            EXPECT_EQ(node->revision(), revision);
+            EXPECT_EQ(node->camera(), camera);
+            continue;
+        }
+        EXPECT_EQ(o.front->cameraRotationAroundCenter(), (Point{-10, -2.5}));
+        EXPECT_DOUBLE_EQ(o.front->cameraDistanceToCenter(), c.wantDistance);
+        const Vec3 position = node->position(), angles = node->eulerAngles();
+        const auto afterDrag = node->camera();
+        EXPECT_DOUBLE_EQ(afterDrag->effects.focusDistance, c.wantDistance);
+        o.front->updateSCNCameraInSceneAnimated(false);
+        EXPECT_EQ(node->position(), position);
+        EXPECT_EQ(node->eulerAngles(), angles);
+        EXPECT_EQ(node->camera(), afterDrag);
+    }
+}

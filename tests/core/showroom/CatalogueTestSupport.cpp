@@ -91,7 +91,7 @@ void writeStage()
 
 } // namespace
 
-void installShippedPackAndStage()
+void installShippedPack()
 {
     static const bool installed = [] {
         MNPreferenceController::userDefaults().removeObjectForKey(MNShowroomDownloadResourcesController::kRemoteBaseURLKey);
@@ -103,6 +103,15 @@ void installShippedPackAndStage()
         EXPECT_EQ(downloads->status(), MNShowroomResourcesStatusReady)
             << (downloads->lastError() ? downloads->lastError()->description() : std::string("no error"));
         MNShowroomModelCatalogue::registerModelClasses();
+        return true;
+    }();
+    (void)installed;
+}
+
+void installShippedPackAndStage()
+{
+    static const bool installed = [] {
+        installShippedPack();
         installTestShowroom();
         writeStage();
         MNShowroomSceneRegistry::registerSceneClass({"StageScene", kStageScene, "Stage", [] { return std::make_shared<StageScene>(); }});

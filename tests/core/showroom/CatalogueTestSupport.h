@@ -16,8 +16,10 @@ namespace showroomtest {
 inline constexpr const char* kStageScene = "ShowroomCatalogueStageScene";
 inline constexpr const char* kStageLocation = "Stage";
 
-// Unpacks the shipped pack (once per process), then installs the test showroom and the stage, and
-// registers the catalogue's model classes.
+// Unpacks the shipped pack (once per process) and registers the catalogue's model classes: the
+// showroom a person's first visit finds.
+void installShippedPack();
+// The shipped pack, then the test showroom and the stage.
 void installShippedPackAndStage();
 
 // Puts the product on the stage and waits until it is loaded; the location.
