@@ -115,9 +115,17 @@ void GroupValueEditor::layoutContentForGroupView(GroupView& groupView)
         m_subPropertyEditorView->setGeometry(groupView.viewForSubviews()->rect());
 }
 
-void GroupValueEditor::valueInPropertyEditorViewDidChangeForKey(PropertyEditorView&, const std::string&)
+void GroupValueEditor::valueInPropertyEditorViewDidChangeForKey(PropertyEditorView&, const std::string& key)
 {
-    // Changes inside a group are not reported outward.
+    // Changes inside a group are not reported outward as the owner's own rows; only as changes
+    // inside a group, for hosts that record every edit.
+    valueInGroupOfPropertyEditorViewDidChangeForKey(key);
+}
+
+void GroupValueEditor::valueInGroupOfPropertyEditorViewDidChangeForKey(const std::string& key)
+{
+    if (PropertyEditorView* owner = propertyEditorView())
+        owner->callDelegateForChangedPropertyInGroup(key);
 }
 
 void GroupValueEditor::frameOfPropertyEditorViewNeedsToChangeAnimated(PropertyEditorView&, bool animated)

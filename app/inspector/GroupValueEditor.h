@@ -39,6 +39,7 @@ public:
     void frameOfPropertyEditorViewNeedsToChangeAnimated(PropertyEditorView& view, bool animated) override;
     void propertyValueEditorWillBeginToContinouslyChangeValueForKey(const std::string& key) override;
     void propertyValueEditorDidEndToContinouslyChangeValueForKey(const std::string& key) override;
+    void valueInGroupOfPropertyEditorViewDidChangeForKey(const std::string& key) override;
 
 private:
     platform::ValueArray innerDescriptions() const;

@@ -140,6 +140,12 @@ void PropertyEditorView::callDelegateForChangedProperty(const std::string& key)
         m_delegate->valueInPropertyEditorViewDidChangeForKey(*this, key);
 }
 
+void PropertyEditorView::callDelegateForChangedPropertyInGroup(const std::string& key)
+{
+    if (m_delegate)
+        m_delegate->valueInGroupOfPropertyEditorViewDidChangeForKey(key);
+}
+
 void PropertyEditorView::callDelegateForBeginContinousChangeOfProperty(const std::string& key)
 {
     if (m_delegate)

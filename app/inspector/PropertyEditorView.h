@@ -87,6 +87,7 @@ public:
         const std::string& keyPathSuffixWithoutOwnKeyPath);
 
     void callDelegateForChangedProperty(const std::string& key);
+    void callDelegateForChangedPropertyInGroup(const std::string& key);
     void callDelegateForBeginContinousChangeOfProperty(const std::string& key);
     void callDelegateForEndContinousChangeOfProperty(const std::string& key);
     // Lays the editors out (animated when asked), then tells the delegate.

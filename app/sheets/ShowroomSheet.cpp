@@ -5,13 +5,17 @@
 #include "app/inspector/PropertyEditorView.h"
 #include "app/sheets/SheetControls.h"
 #include "core/model/MNDocument.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/showroom/MNShowroomController.h"
+#include "core/showroom/MNShowroomUndoHistory.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Identifiers.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/imageio/ImageEncoder.h"
 #include "core/showroom/qt/MNShowroomViewWidget.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -106,6 +110,26 @@ void setShowroomStateUndoably(MNDocument& document, std::optional<platform::Valu
         undoManager->setActionName(text("_ShowroomSheet_Title", "Showroom").toStdString());
     }
     document.setShowroomSaveState(std::move(state));
+}
+
+// The text of the editor description (searched through groups) whose target key is `key`.
+const std::string* textDescriptionForKey(const platform::ValueArray& descriptions, const std::string& key)
+{
+    for (const auto& entry : descriptions) {
+        const auto* description = entry.asDictionary();
+        if (!description)
+            continue;
+        const auto target = description->find(MNPropertyDescriptionKeys::kValueTargetKey);
+        const auto text = description->find(MNPropertyDescriptionKeys::kTextDescription);
+        if (target != description->end() && target->second.asString() && *target->second.asString() == key &&
+            text != description->end() && text->second.asString() && !text->second.asString()->empty())
+            return text->second.asString();
+        const auto group = description->find(MNPropertyDescriptionKeys::kGroupValueDescriptionProperties);
+        if (group != description->end() && group->second.asArray())
+            if (const auto* found = textDescriptionForKey(*group->second.asArray(), key))
+                return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -236,7 +260,7 @@ void ShowroomSheet::sheetWillAppear()
     m_showroomViewHost = parts.host;
     m_showroomUIController = MNShowroomUIController::initWithDocumentAndDelegate(m_document, this, m_renderer);
     // Drags and wheel turns on the view go to the showroom's camera.
-    if (auto* host = dynamic_cast<MNShowroomViewWidget*>(m_showroomViewHost.get()))
+    if (auto* host = dynamic_cast<MNShowroomViewEvents*>(m_showroomViewHost.get()))
         host->setShowroomView(m_showroomUIController->showroomView());
     if (m_showroomViewWidget) {
         m_showroomViewWidget->setObjectName("showroomView");
@@ -277,6 +301,7 @@ void ShowroomSheet::sheetWillAppear()
     updatePropertyEditorView();
     if (m_showFullscreenButton)
         m_showFullscreenButton->show();
+    takeWindowsUndoItems();
 }
 
 void ShowroomSheet::sheetDidAppear()
@@ -318,6 +343,75 @@ void ShowroomSheet::adjustPropertyEditorViewSize()
     else
         visibleWidth = containerWidth;
     m_propertyEditorView->setGeometry(0, 0, std::max(visibleWidth, 1), int(std::max<std::int64_t>(required, containerHeight)));
+}
+
+// --- Undo
+
+std::shared_ptr<platform::UndoManager> ShowroomSheet::showroomUndoManager() const
+{
+    const auto history = m_showroomUIController ? m_showroomUIController->undoHistory() : nullptr;
+    return history ? history->undoManager() : nullptr;
+}
+
+bool ShowroomSheet::acceptsUndoOrRedo() const
+{
+    const auto history = m_showroomUIController ? m_showroomUIController->undoHistory() : nullptr;
+    return history && history->acceptsUndoOrRedo();
+}
+
+std::string ShowroomSheet::undoNameForKey(const std::string& key)
+{
+    if (m_showroomUIController)
+        if (const auto* text = textDescriptionForKey(m_showroomUIController->propertyEditDictionaries(), key))
+            return *text;
+    return title().value_or("");
+}
+
+void ShowroomSheet::valueInPropertyEditorViewDidChangeForKey(PropertyEditorView&, const std::string& key)
+{
+    if (const auto history = m_showroomUIController ? m_showroomUIController->undoHistory() : nullptr)
+        history->noteEdit(undoNameForKey(key));
+}
+
+void ShowroomSheet::valueInGroupOfPropertyEditorViewDidChangeForKey(const std::string& key)
+{
+    // Every showroom editor sits in a group (scene, lighting, camera, each place).
+    if (const auto history = m_showroomUIController ? m_showroomUIController->undoHistory() : nullptr)
+        history->noteEdit(undoNameForKey(key));
+}
+
+void ShowroomSheet::propertyValueEditorWillBeginToContinouslyChangeValueForKey(const std::string&)
+{
+    if (const auto history = m_showroomUIController ? m_showroomUIController->undoHistory() : nullptr)
+        history->beginEdit();
+}
+
+void ShowroomSheet::propertyValueEditorDidEndToContinouslyChangeValueForKey(const std::string& key)
+{
+    if (const auto history = m_showroomUIController ? m_showroomUIController->undoHistory() : nullptr)
+        history->endEdit(undoNameForKey(key));
+}
+
+void ShowroomSheet::takeWindowsUndoItems()
+{
+    // The window's own items (their validation and names included) answer the keys inside the
+    // sheet's window too; the document hands them the showroom's history while the sheet is open.
+    QWidget* window = windowForSheet();
+    if (!window || !sheet())
+        return;
+    for (const char* selector : {"undo:", "redo:"})
+        for (QAction* item : window->findChildren<QAction*>(QString::fromLatin1(selector))) {
+            sheet()->addAction(item);
+            m_windowsUndoItems.emplace_back(item);
+        }
+}
+
+void ShowroomSheet::giveBackWindowsUndoItems()
+{
+    for (const auto& item : m_windowsUndoItems)
+        if (item && sheet())
+            sheet()->removeAction(item);
+    m_windowsUndoItems.clear();
 }
 
 // --- Delegates of the showroom
@@ -535,6 +629,17 @@ void ShowroomSheet::closeSheet()
 {
     if (!isOpen())
         return;
+    if (m_showroomUIController && m_showroomUIController->showroomController() &&
+        m_showroomUIController->showroomController()->isSwitchingScene()) {
+        // A scene still coming in has no state yet: writing it now would empty the document's
+        // showroom. Done finishes once the scene is in.
+        std::weak_ptr<HVBaseSheet> weak = shared_from_this();
+        platform::DispatchQueue::main().async([weak] {
+            if (auto self = std::static_pointer_cast<ShowroomSheet>(weak.lock()))
+                self->closeSheet();
+        });
+        return;
+    }
     if (m_isInFullScreenMode)
         toggleFullscreen();
     if (m_showroomUIController && m_document) {
@@ -561,6 +666,7 @@ void ShowroomSheet::teardown()
     }
     if (m_shareMenu)
         m_shareMenu->close();
+    giveBackWindowsUndoItems();
     removeSharingFile();
     if (m_showroomUIController) {
         auto controller = std::move(m_showroomUIController);
@@ -573,7 +679,7 @@ void ShowroomSheet::teardown()
     if (m_propertyEditorScrollView)
         m_propertyEditorScrollView->deleteLater();
     // The renderer lets go of its scene before its widget goes.
-    if (auto* host = dynamic_cast<MNShowroomViewWidget*>(m_showroomViewHost.get()))
+    if (auto* host = dynamic_cast<MNShowroomViewEvents*>(m_showroomViewHost.get()))
         host->setShowroomView(nullptr);
     m_renderer.reset();
     m_showroomViewHost.reset();

@@ -4,7 +4,9 @@
 // the showroom's editors (scene, point of view, lighting, products, colours, logo placement) in a
 // scroll area on the right, a busy indicator while scenes load or stills render, and a bottom
 // bar that saves or shares a still and moves the sheet into a full-screen window and back.
-// Closing writes the showroom's state into the document (one undoable step when it changed).
+// Each edit in the editors is one step of the showroom's own history, which the window's Undo
+// and Redo (Ctrl+Z, Ctrl+Shift+Z) walk while the sheet is open; closing writes the showroom's
+// state into the document (one undoable step of the document when it changed).
 
 #include "app/inspector/PropertyEditorView.h"
 #include "app/inspector/PropertyEditorViewDelegateProtocol.h"
@@ -26,6 +28,10 @@
 #include <vector>
 
 class MNDocument;
+class QAction;
+namespace platform {
+class UndoManager;
+}
 namespace platform::scene3d {
 class SceneRenderer;
 }
@@ -75,8 +81,16 @@ public:
     void showroomUIControllerWantsToShowProgressIndicator(MNShowroomUIController&) override;
     void showroomUIControllerWantsToHideProgressIndicator(MNShowroomUIController&) override;
     void propertyEditorDictionariesDidChangeForShowroomUIController(MNShowroomUIController&) override;
-    void valueInPropertyEditorViewDidChangeForKey(PropertyEditorView&, const std::string&) override {}
+    void valueInPropertyEditorViewDidChangeForKey(PropertyEditorView&, const std::string& key) override;
     void frameOfPropertyEditorViewNeedsToChangeAnimated(PropertyEditorView&, bool) override { adjustPropertyEditorViewSize(); }
+    void propertyValueEditorWillBeginToContinouslyChangeValueForKey(const std::string& key) override;
+    void propertyValueEditorDidEndToContinouslyChangeValueForKey(const std::string& key) override;
+    void valueInGroupOfPropertyEditorViewDidChangeForKey(const std::string& key) override;
+
+    // --- Undo while the sheet is open: the window's Undo and Redo walk the showroom's history.
+    std::shared_ptr<platform::UndoManager> showroomUndoManager() const;
+    // False while an edit is not finished (a drag in an editor, a scene still coming in).
+    bool acceptsUndoOrRedo() const;
 
     // --- State and parts, for the window's tests
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
@@ -116,6 +130,10 @@ private:
     void removeSharingFile();
     void showShareMenu(QWidget* sender);
     void updateShowroomViewHidden();
+    // The label of the editor that edits `key`, naming the undo step.
+    std::string undoNameForKey(const std::string& key);
+    void takeWindowsUndoItems();
+    void giveBackWindowsUndoItems();
 
     std::shared_ptr<MNDocument> m_document;
     std::optional<std::string> m_possibleFileNameForSharing;
@@ -144,4 +162,6 @@ private:
     QPointer<QProgressBar> m_progressIndicator;
     QPointer<QMenu> m_shareMenu;
     QPointer<QObject> m_watcher;
+    // The document window's Undo and Redo items, lent to the sheet's window for their keys.
+    std::vector<QPointer<QAction>> m_windowsUndoItems;
 };

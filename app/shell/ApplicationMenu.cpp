@@ -141,7 +141,8 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
 
     QMenu* edit = addMenu(bar, "Edit");
     addItem(*edit, {"undo:", QKeySequence::Undo}, first);
-    addItem(*edit, {"redo:", QKeySequence::Redo}, first);
+    // Every key the desktop knows for Redo (Ctrl+Shift+Z and Ctrl+Y), not only its first.
+    addItem(*edit, {"redo:", QKeySequence::Redo}, first)->setShortcuts(QKeySequence::Redo);
     edit->addSeparator();
     addItem(*edit, {"cut:", QKeySequence::Cut}, first);
     addItem(*edit, {"copy:", QKeySequence::Copy}, first);

@@ -15,6 +15,7 @@
 #include "app/shell/StartupWindowController.h"
 #include "app/shell/WindowCascade.h"
 #include "app/sheets/ExportSheet.h"
+#include "app/sheets/ShowroomSheet.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
@@ -844,6 +845,11 @@ void MyDocument::removeRecoveryCopy()
 
 std::shared_ptr<platform::UndoManager> MyDocument::windowWillReturnUndoManager() const
 {
+    // The open showroom's edits are steps of its own visit; the document gets the visit as one
+    // step when the sheet closes.
+    if (auto showroom = m_showroomSheet.lock(); showroom && showroom->isOpen())
+        if (auto own = showroom->showroomUndoManager())
+            return own;
     // A tools mode with a history of its own (doodling) answers Undo and Redo while it lasts.
     if (auto* view = documentCanvasView(); view && view->isInSingleObjectToolMode())
         if (const auto object = view->objectForSingleObjectToolMode())

@@ -34,6 +34,7 @@ class MainWindow;
 class MovieExporterSavePanel;
 class MNMacPrintView;
 class MNPrintOperation;
+class ShowroomSheet;
 class MyDocumentPrintAccessoryViewController;
 class QPrintDialog;
 class QPrinter;
@@ -355,6 +356,8 @@ private:
     void askBeforeSavingOverChangedFile(std::function<void(bool)> completion);
 
     std::shared_ptr<MNDocument> m_document;
+    // The showroom sheet while it is open: the window's Undo and Redo walk its history then.
+    std::weak_ptr<ShowroomSheet> m_showroomSheet;
     std::shared_ptr<platform::UndoManager> m_undoManager;
     bool m_isModelDelegate = false;
     std::unique_ptr<MainWindow> m_mainWindow;

@@ -4,6 +4,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "app/inspector/ApplicationAlert.h"
+#include "app/sheets/ShowroomSheet.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "platform/foundation/Bundle.h"
 #include "core/model/MNDocument.h"
@@ -359,6 +360,10 @@ void MyDocument::duplicateSelection()
 bool MyDocument::undoOrRedoIsAllowed() const
 {
     auto undoManager = windowWillReturnUndoManager();
+    // The showroom's edit is not finished while its scene is still coming in.
+    if (auto showroom = m_showroomSheet.lock(); showroom && showroom->isOpen() && undoManager == showroom->showroomUndoManager())
+        if (!showroom->acceptsUndoOrRedo())
+            return false;
     // A drag keeps its group open until the mouse goes up; undoing into it would tear it apart.
     return undoManager && undoManager->groupingLevel() == 0;
 }

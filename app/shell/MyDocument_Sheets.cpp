@@ -147,7 +147,9 @@ void MyDocument::openShowroomSheet()
     std::optional<std::string> name;
     if (m_fileURL && !m_fileURL->empty())
         name = std::filesystem::path(*m_fileURL).stem().string();
-    ShowroomSheet::initWithDocumentAndPossibleFileNameForSharing(m_document, name)->openAsSheetModalForWindow(m_mainWindow.get());
+    auto sheet = ShowroomSheet::initWithDocumentAndPossibleFileNameForSharing(m_document, name);
+    m_showroomSheet = sheet;
+    sheet->openAsSheetModalForWindow(m_mainWindow.get());
 }
 
 void MyDocument::startDoodle(bool fromSelection)

@@ -130,11 +130,15 @@ void MNShowroomController::setShowroomSceneIdentifierAndSetDefaultModelsForModel
     }
     sendToDelegates([this](MNShowroomControllerDelegate& d) { d.showroomControllerWillSwitchScene(*this); });
     std::weak_ptr<MNShowroomController> weak = std::static_pointer_cast<MNShowroomController>(shared_from_this());
+    ++m_pendingSceneSwitches;
     platform::DispatchQueue::main().async([weak, identifier, setDefaultModels, completion = std::move(completion)] {
         if (auto self = weak.lock(); self && !self->isTornDown())
             self->runSceneSwitch(identifier, setDefaultModels);
         if (completion)
             completion();
+        // Only now is the scene's kept state (restored by the completion) in.
+        if (auto self = weak.lock())
+            self->m_pendingSceneSwitches = std::max(0, self->m_pendingSceneSwitches - 1);
     });
 }
 

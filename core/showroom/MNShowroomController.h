@@ -48,6 +48,8 @@ public:
     void setShowroomSceneIdentifierAndSetDefaultModelsForModelLocationsWithCompletionHandler(
         const std::optional<std::string>& identifier, bool setDefaultModels, std::function<void()> completion);
     void setShowroomSceneIdentifier(const std::optional<std::string>& identifier);
+    // Whether a scene switch waits for its later turn (the scene and its state are not in yet).
+    bool isSwitchingScene() const { return m_pendingSceneSwitches > 0; }
     std::vector<std::shared_ptr<MNShowroomModelLocation>> modelLocationsForCurrentScene() const;
     std::shared_ptr<MNObjectsContainer> defaultObjectsContainer() const;
 
@@ -86,4 +88,5 @@ private:
     std::shared_ptr<MNShowroomView> m_showroomView;
     std::shared_ptr<MNDocument> m_document;
     std::vector<std::shared_ptr<MNShowroomControllerDelegate>> m_delegates;
+    int m_pendingSceneSwitches = 0;
 };

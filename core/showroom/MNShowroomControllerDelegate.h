@@ -9,6 +9,8 @@ public:
     virtual ~MNShowroomControllerDelegate() = default;
     // A scene was switched, a point of view or a lighting became current, a location's model changed.
     virtual void configurationChangedForShowroomController(MNShowroomController&) {}
+    // A value the showroom keeps changed without a report from its editor (a logo's canvas).
+    virtual void keptStateChangedForShowroomController(MNShowroomController&) {}
     virtual void showroomControllerWillSwitchScene(MNShowroomController&) {}
     virtual void showroomControllerDidSwitchScene(MNShowroomController&) {}
     // The view has drawn a frame.

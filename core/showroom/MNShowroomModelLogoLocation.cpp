@@ -92,6 +92,9 @@ void MNShowroomModelLogoLocation::setSelectedObjectsContainerFromDocument(const 
         return;
     m_container = container;
     updateTextures();
+    // The canvas chooser tells its host nothing: the showroom's history hears of it here.
+    if (auto controller = controllerOf(m_model.lock()))
+        controller->sendToDelegates([&](MNShowroomControllerDelegate& d) { d.keptStateChangedForShowroomController(*controller); });
 }
 
 void MNShowroomModelLogoLocation::setHideBackgroundFromObjectsContainer(bool hide)
@@ -255,7 +258,10 @@ ValueArray MNShowroomModelLogoLocation::propertyEditDictionaries()
 std::optional<ValueDictionary> MNShowroomModelLogoLocation::saveState() const
 {
     ValueDictionary state;
-    if (m_container && !m_container->uniqueIdentifier().empty())
+    // No canvas is kept as an empty name: a missing one gives the location its default canvas.
+    if (!m_container)
+        state["selectedObjectsContainerFromDocumentUniqueIdentifier"] = std::string();
+    else if (!m_container->uniqueIdentifier().empty())
         state["selectedObjectsContainerFromDocumentUniqueIdentifier"] = m_container->uniqueIdentifier();
     state["hideBackgroundFromObjectsContainer"] = m_hideBackground;
     state["logoScale"] = m_logoScale;
@@ -269,7 +275,9 @@ std::optional<ValueDictionary> MNShowroomModelLogoLocation::saveState() const
 void MNShowroomModelLogoLocation::restoreFromSaveState(const ValueDictionary& state)
 {
     auto controller = controllerOf(m_model.lock());
-    if (auto identifier = MNShowroomSupport::string(state, "selectedObjectsContainerFromDocumentUniqueIdentifier"))
+    if (auto identifier = MNShowroomSupport::string(state, "selectedObjectsContainerFromDocumentUniqueIdentifier"); identifier && identifier->empty())
+        setSelectedObjectsContainerFromDocument(nullptr);
+    else if (identifier)
         if (controller && controller->document())
             if (auto container = controller->document()->objectsContainerWithUniqueIdentifier(*identifier))
                 setSelectedObjectsContainerFromDocument(container);
@@ -277,10 +285,14 @@ void MNShowroomModelLogoLocation::restoreFromSaveState(const ValueDictionary& st
     setHideBackgroundFromObjectsContainer(hide != state.end() && hide->second.boolValue());
     // A state without a scale (or a hostile one) reads 1.0 and stays within what draws sensibly.
     setLogoScale(std::clamp(MNShowroomSupport::finiteNumber(state, "logoScale").value_or(1.0), 0.05, 20.0));
-    if (auto x = MNShowroomSupport::finiteNumber(state, "logoOffsetX"))
-        setLogoOffsetX(std::clamp(*x, -10.0, 10.0));
-    if (auto y = MNShowroomSupport::finiteNumber(state, "logoOffsetY"))
-        setLogoOffsetY(std::clamp(*y, -10.0, 10.0));
+    // Offsets not kept were not set: unset again, as when the state is taken back (an undo).
+    const auto offset = [&](const char* key) -> std::optional<double> {
+        if (auto v = MNShowroomSupport::finiteNumber(state, key))
+            return std::clamp(*v, -10.0, 10.0);
+        return std::nullopt;
+    };
+    setLogoOffsetX(offset("logoOffsetX"));
+    setLogoOffsetY(offset("logoOffsetY"));
 }
 
 void MNShowroomModelLogoLocation::teardown()

@@ -191,12 +191,16 @@ std::optional<ValueDictionary> MNShowroomSceneBaseLighting::saveState() const
 
 void MNShowroomSceneBaseLighting::restoreFromSaveState(const ValueDictionary& state)
 {
+    // A value the state does not hold (or holds unusably) was not set when it was kept: it is
+    // unset again, so a state taken back onto this lighting (an undo) gives it back exactly.
+    std::optional<std::string> environment, background;
     if (auto name = MNShowroomSupport::string(state, "lightingEnvironmentFilePath"); name && MNShowroomSupport::isBareFileName(*name))
-        setLightingEnvironmentFilePath(lightingEnvironmentFileURLForFileName(*name));
-    if (auto intensity = MNShowroomSupport::finiteNumber(state, "lightingEnvironmentIntensity"))
-        setLightingEnvironmentIntensity(*intensity);
+        environment = lightingEnvironmentFileURLForFileName(*name);
+    setLightingEnvironmentFilePath(environment);
+    setLightingEnvironmentIntensity(MNShowroomSupport::finiteNumber(state, "lightingEnvironmentIntensity"));
     if (auto name = MNShowroomSupport::string(state, "sceneBackgroundImageFilePath"); name && MNShowroomSupport::isBareFileName(*name))
-        setSceneBackgroundImageFilePath(textureFileURL(*name));
+        background = textureFileURL(*name);
+    setSceneBackgroundImageFilePath(background);
 }
 
 void MNShowroomSceneBaseLighting::teardown()

@@ -3,6 +3,7 @@
 #include "core/model/MNDocument.h"
 #include "core/showroom/MNShowroomController.h"
 #include "core/showroom/MNShowroomSupport.h"
+#include "core/showroom/MNShowroomUndoHistory.h"
 #include "core/showroom/MNShowroomView.h"
 #include "platform/foundation/DispatchQueue.h"
 
@@ -28,6 +29,9 @@ std::shared_ptr<MNShowroomUIController> MNShowroomUIController::initWithDocument
         made->m_showroomController->setShowroomSceneIdentifierAndSetDefaultModelsForModelLocationsWithCompletionHandler(
             identifiers.empty() ? std::nullopt : std::optional<std::string>(identifiers.front()), true, nullptr);
     }
+    // The showroom as it opened is where the visit's history begins.
+    made->m_undoHistory = MNShowroomUndoHistory::create(made->m_showroomController);
+    made->m_undoHistory->start();
     return made;
 }
 
@@ -45,6 +49,8 @@ platform::ValueArray MNShowroomUIController::propertyEditDictionaries()
 void MNShowroomUIController::teardown()
 {
     m_delegate = nullptr;
+    if (m_undoHistory)
+        m_undoHistory->teardown();
     m_showroomView.reset();
     if (m_showroomController) {
         auto controller = m_showroomController;
@@ -55,8 +61,20 @@ void MNShowroomUIController::teardown()
 
 void MNShowroomUIController::configurationChangedForShowroomController(MNShowroomController&)
 {
+    // A swap (scene, lighting, point of view, product) rebuilds the editors, and the editor that
+    // made it may be gone before it reports: the change itself finishes the step. What opening
+    // or an undo changes compares equal to the history's state and records nothing.
+    if (m_undoHistory)
+        m_undoHistory->noteEdit({});
     if (m_delegate)
         m_delegate->propertyEditorDictionariesDidChangeForShowroomUIController(*this);
+}
+
+void MNShowroomUIController::keptStateChangedForShowroomController(MNShowroomController&)
+{
+    // Only the logo's canvas reports so (its chooser tells the editors' host nothing).
+    if (m_undoHistory)
+        m_undoHistory->noteEdit(MNShowroomSupport::localized("_MNShowroomUIController_ObjectsContainer"));
 }
 
 void MNShowroomUIController::askToShow()

@@ -14,6 +14,7 @@
 class MNDocument;
 class MNShowroomController;
 class MNShowroomUIController;
+class MNShowroomUndoHistory;
 class MNShowroomView;
 
 class MNShowroomUIControllerDelegate {
@@ -34,6 +35,8 @@ public:
 
     const std::shared_ptr<MNShowroomController>& showroomController() const { return m_showroomController; }
     const std::shared_ptr<MNShowroomView>& showroomView() const { return m_showroomView; }
+    // The visit's own undo history: each edit one step, while the showroom is open.
+    const std::shared_ptr<MNShowroomUndoHistory>& undoHistory() const { return m_undoHistory; }
     bool delegateHasBeenToldToShowProgressIndicator() const { return m_toldToShow; }
 
     void saveStateToDocument();
@@ -41,6 +44,7 @@ public:
     void teardown();
 
     void configurationChangedForShowroomController(MNShowroomController&) override;
+    void keptStateChangedForShowroomController(MNShowroomController&) override;
     void showroomControllerWillSwitchScene(MNShowroomController&) override;
     void showroomControllerDidSwitchScene(MNShowroomController&) override {}
     void showroomControllerSceneViewDidRenderScene(MNShowroomController&) override;
@@ -53,5 +57,6 @@ private:
     MNShowroomUIControllerDelegate* m_delegate = nullptr;
     std::shared_ptr<MNShowroomController> m_showroomController;
     std::shared_ptr<MNShowroomView> m_showroomView;
+    std::shared_ptr<MNShowroomUndoHistory> m_undoHistory;
     bool m_toldToShow = false;
 };

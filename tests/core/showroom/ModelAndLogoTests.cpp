@@ -284,8 +284,9 @@ TEST(ShowroomLogo, StatesReadHostileNumbersSafely)
     for (const Case& c : {Case{{}, 1.0, std::nullopt, false}, // no scale reads 1, absent flag reads NO
                           Case{{{"logoScale", 100.0}, {"logoOffsetX", -50.0}, {"hideBackgroundFromObjectsContainer", true}}, 20.0, -10.0, true},
                           Case{{{"logoScale", 0.0}, {"logoOffsetX", std::nan("")}}, 0.05, 0.0, false},
-                          Case{{{"logoScale", "big"}, {"selectedObjectsContainerFromDocumentUniqueIdentifier", "nobody"}}, 1.0, 0.0, false},
-                          Case{{{"logoScale", 3.0}, {"selectedObjectsContainerFromDocumentUniqueIdentifier", id}}, 3.0, 0.0, false}}) {
+                          // an absent offset reads unset, whatever was set before
+                          Case{{{"logoScale", "big"}, {"selectedObjectsContainerFromDocumentUniqueIdentifier", "nobody"}}, 1.0, std::nullopt, false},
+                          Case{{{"logoScale", 3.0}, {"selectedObjectsContainerFromDocumentUniqueIdentifier", id}}, 3.0, std::nullopt, false}}) {
         logo->restoreFromSaveState(c.state);
         EXPECT_DOUBLE_EQ(logo->logoScale(), c.scale);
         EXPECT_EQ(logo->logoOffsetX(), c.offsetX);
