@@ -1,5 +1,6 @@
 #include "AppShellTestSupport.h"
 
+#include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
 #include "core/model/MNDocument.h"
@@ -131,6 +132,23 @@ void AppShellTest::writeDocument(const std::string& path, int canvases)
         document->addNewObjectsContainer();
     ASSERT_TRUE(MNDocument::writeDocumentToPath(document, path));
     document->teardown();
+}
+
+std::shared_ptr<MyDocument> AppShellTest::saveCloseAndReopen(MyDocument& document, const std::string& name)
+{
+    const std::string path = pathInFolder(name);
+    const auto saved = document.saveToURL(path);
+    EXPECT_TRUE(saved.ok()) << "saving " << path;
+    if (!saved.ok())
+        return nullptr;
+    document.close();
+    pump();
+    std::shared_ptr<MyDocument> reopened;
+    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) { reopened = opened; });
+    pump(0.1);
+    EXPECT_TRUE(reopened) << "reopening " << path;
+    return reopened;
 }
 
 } // namespace apptest

@@ -40,6 +40,9 @@ protected:
     static void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
     // A saved document with the given number of canvases.
     static void writeDocument(const std::string& path, int canvases = 1);
+    // Saves the document under the name in this test's folder, closes it and opens the file
+    // again as a person would; null (with a failure) when any step fails.
+    std::shared_ptr<MyDocument> saveCloseAndReopen(MyDocument& document, const std::string& name);
 
     std::deque<int> m_answers;
     std::deque<std::vector<std::string>> m_choices;

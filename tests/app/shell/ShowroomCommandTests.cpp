@@ -421,14 +421,7 @@ TEST_F(ShowroomInTheWindow, ClosingKeepsTheShowroomInTheDocumentUndoablyAndItSav
     send(*document, "redo:");
     EXPECT_EQ(document->document()->showroomSaveState(), saved);
 
-    const std::string path = pathInFolder("Showroom.mondrel");
-    ASSERT_TRUE(document->saveToURL(path).ok());
-    document->close();
-    pump();
-    std::shared_ptr<MyDocument> reopened;
-    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
-        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) { reopened = opened; });
-    pump(0.1);
+    const auto reopened = saveCloseAndReopen(*document, "Showroom.mondrel");
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->document()->showroomSaveState(), saved);
     auto* again = openShowroom(*reopened);

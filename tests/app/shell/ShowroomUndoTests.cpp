@@ -226,14 +226,7 @@ TEST_F(ShowroomUndoInTheWindow, EachEditIsOneStepThatTheWindowsKeysUndoAndRedoAn
     send(*document, "redo:");
     ASSERT_EQ(document->document()->showroomSaveState(), std::optional<ValueDictionary>(visited));
 
-    const std::string path = pathInFolder("Undone and redone.mondrel");
-    ASSERT_TRUE(document->saveToURL(path).ok());
-    document->close();
-    pump();
-    std::shared_ptr<MyDocument> reopened;
-    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
-        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) { reopened = opened; });
-    pump(0.1);
+    const auto reopened = saveCloseAndReopen(*document, "Undone and redone.mondrel");
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->document()->showroomSaveState(), std::optional<ValueDictionary>(visited));
     auto* again = openShowroom(*reopened);
