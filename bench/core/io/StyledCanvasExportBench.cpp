@@ -45,6 +45,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -212,6 +213,15 @@ bool samePixels(const platform::Image& a, const platform::Image& b)
     return true;
 }
 
+// The file is copied for looking at when MONDREL_BENCH_PICTURES names a folder.
+void keepForLooking(const std::string& path, const std::string& name)
+{
+    if (const char* folder = std::getenv("MONDREL_BENCH_PICTURES")) {
+        fs::create_directories(folder);
+        fs::copy_file(path, fs::path(folder) / name, fs::copy_options::overwrite_existing);
+    }
+}
+
 std::size_t bytesOfFolder(const std::string& folder)
 {
     std::size_t total = 0;
@@ -283,7 +293,10 @@ void BM_StyledPSDJob(benchmark::State& state)
     state.counters["bytes"] = double(fs::file_size(path));
     state.counters["layer PNG bytes"] = double(layerPNGBytes);
     state.counters["layers"] = double(layerCount);
+    // What follows the layer section: the merged picture.
+    state.counters["merged bytes"] = double(data->size() - (26 + 4 + 4 + 4 + std::size_t(file->sectionLength)));
     state.SetLabel("PSD job, 20 styled objects, 1,000 x 1,000 px, rendering included");
+    keepForLooking(path, "styled-canvas.psd");
     fs::remove(path);
     controller->teardown();
     document->teardown();
@@ -316,6 +329,7 @@ void BM_StyledPNGJob(benchmark::State& state)
     state.counters["bytes"] = double(fs::file_size(path));
     state.counters["libpng default bytes"] = double(theirs.size());
     state.SetLabel("PNG job, 20 styled objects, 1,000 x 1,000 px, rendering included");
+    keepForLooking(path, "styled-canvas.png");
     fs::remove(path);
     controller->teardown();
     document->teardown();
