@@ -91,6 +91,25 @@ platform::Image MNLayeredExportControllerJob::imageOfPlaneAloneInCompositor(cons
     return image;
 }
 
+platform::Image MNLayeredExportControllerJob::imageOfPlaneAloneInPixelArea(const PlanePointer& plane, MNCompositor& compositor,
+                                                                           std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                                                           std::int64_t y1) const
+{
+    const double zoom = zoomFactorForUse();
+    // Whole pixels at the zoom: the plane moves by whole pixels, so every pixel is drawn as it is
+    // over the whole canvas.
+    const platform::Rect rect(double(x0) / zoom, double(y0) / zoom, double(x1 - x0) / zoom, double(y1 - y0) / zoom);
+    auto descriptor =
+        compositor
+            .compositeImageFromPlanesIgnoringVisibilityOfPlanesWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScaleWithDrawingContextType(
+                {plane}, rect, std::nullopt, zoom, MNCompositor::kContextTypeAutomatic);
+    if (!descriptor)
+        return {};
+    platform::Image image = descriptor->createCGImageRef();
+    descriptor->teardown();
+    return image;
+}
+
 platform::ValueDictionary MNLayeredExportControllerJob::infoDictionaryForUserDisplayForDocument(const MNDocument& document) const
 {
     platform::ValueDictionary info = MNBaseExportControllerJob::infoDictionaryForUserDisplayForDocument(document);

@@ -47,6 +47,12 @@ public:
     // elsewhere: ceil(W x zoom) x ceil(H x zoom) pixels, the canvas origin at the bottom left.
     platform::Image imageOfPlaneAloneInCompositor(const PlanePointer& plane, MNCompositor& compositor,
                                                  const MNObjectsContainer& canvas) const;
+    // The plane alone over the canvas pixels [x0, x1) x [y0, y1) at the zoom, rows counted from
+    // the bottom as the canvas origin lies there: the same pixels as that part of the picture
+    // over the whole canvas, at its bottom left (an area under one point a side is drawn one
+    // point large).
+    platform::Image imageOfPlaneAloneInPixelArea(const PlanePointer& plane, MNCompositor& compositor, std::int64_t x0,
+                                                 std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
 
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;

@@ -136,14 +136,14 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
     };
     std::vector<Layer> layers;
     std::uint64_t recordsAndChannels = 0;
-    auto addLayer = [&](ChannelBlocks channels, const std::string& name, std::uint32_t blendKey) -> bool {
+    auto addLayer = [&](ChannelBlocks channels, const PixelArea& area, const std::string& name, std::uint32_t blendKey) -> bool {
         Layer layer;
         layer.channels = std::move(channels);
         std::vector<std::uint8_t>& r = layer.record;
-        append4Bytes(0, r);
-        append4Bytes(0, r);
-        append4Bytes(std::uint32_t(height), r);
-        append4Bytes(std::uint32_t(width), r);
+        append4Bytes(std::uint32_t(area.top), r);
+        append4Bytes(std::uint32_t(area.left), r);
+        append4Bytes(std::uint32_t(area.bottom), r);
+        append4Bytes(std::uint32_t(area.right), r);
         append2Bytes(4, r);
         const std::uint16_t identifiers[4] = {0, 1, 2, kTransparencyChannelID};
         for (int c = 0; c < 4; ++c) {
@@ -170,22 +170,34 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
         return recordsAndChannels <= kMaximumSectionLength;
     };
 
+    const PixelArea wholeCanvas{0, 0, width, height};
     if (const auto background = platformBackgroundColorToUseWhenExportingObjectsContainer(canvas))
-        addLayer(rleChannelBlocksForColor(*background, width, height), std::string(),
+        addLayer(rleChannelBlocksForColor(*background, width, height), wholeCanvas, std::string(),
                  HVImageHelper::photoshopPSDBlendModeForBlendingMode(0));
     const PlaneList planes = orderedVisiblePlanesOfCompositor(compositor);
     std::size_t done = 0;
     for (const auto& plane : planes) {
-        // One plane's pictures at a time; only the packed rows are kept.
-        ChannelBlocks channels = rleChannelBlocksForImage(imageOfPlaneAloneInCompositor(plane, compositor, canvas), width, height);
+        // One plane's picture at a time, over the pixels it covers; only the packed rows are kept.
+        const PlanePicture picture = pictureOfPlaneWithinCanvas(plane, compositor, canvas, width, height);
+        const PixelArea visible = visibleAreaOfImageWithinArea(picture.image, picture.area);
+        ChannelBlocks channels;
+        PixelArea inCanvas{0, 0, 1, 1};
+        if (visible.isEmpty()) {
+            channels = rleChannelBlocksForImageArea(platform::Image(), 0, 0, 1, 1);
+        } else {
+            channels = rleChannelBlocksForImageArea(picture.image, visible.left, visible.top, visible.right - visible.left,
+                                                    visible.bottom - visible.top);
+            inCanvas = PixelArea{visible.left + picture.toCanvasX, visible.top + picture.toCanvasY, visible.right + picture.toCanvasX,
+                                 visible.bottom + picture.toCanvasY};
+        }
         const auto& representation = plane->objectRepresentation();
         const std::string name = layerNameForObject(representation ? representation->object() : nullptr);
-        if (!addLayer(std::move(channels), name, HVImageHelper::photoshopPSDBlendModeForBlendingMode(plane->blendMode())))
+        if (!addLayer(std::move(channels), inCanvas, name, HVImageHelper::photoshopPSDBlendModeForBlendingMode(plane->blendMode())))
             return psdTooLargeError();
         sendProgress(0.6 + 0.3 * double(++done) / double(planes.size()), localized("_MNExportController_Progress_CreatingImage"));
     }
 
-    // The merged picture, uncompressed, drawn over exactly W x H pixels.
+    // The merged picture, drawn over exactly W x H pixels and packed like the layers.
     const auto objects = objectsToDrawInObjectsContainer(canvas);
     auto merged =
         compositor
@@ -195,16 +207,16 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
     const platform::Image mergedImage = merged ? merged->createCGImageRef().convertedToBGRA() : platform::Image();
     if (merged)
         merged->teardown();
+    ChannelBlocks mergedChannels = rleChannelBlocksForImage(mergedImage, width, height);
 
     const std::uint64_t padding = recordsAndChannels % 2;
     const std::uint64_t layerInfoLength = 2 + recordsAndChannels + padding;
     const std::uint64_t sectionLength = 4 + layerInfoLength + 4;
     if (sectionLength > 0xFFFFFFFFull)
         return psdTooLargeError();
-    const std::uint64_t pixelCount = std::uint64_t(width) * std::uint64_t(height);
 
     std::vector<std::uint8_t> data;
-    data.reserve(26 + 4 + 4 + 4 + sectionLength + 2 + 4 * pixelCount);
+    data.reserve(26 + 4 + 4 + 4 + sectionLength + byteCountOf(mergedChannels));
     // Header.
     appendSignature("8BPS", data);
     append2Bytes(1, data);
@@ -231,31 +243,71 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
     if (padding)
         append1Byte(0, data);
     append4Bytes(0, data); // global layer mask info
-    // The merged picture: red, green, blue and transparency planes, raw.
-    append2Bytes(0, data);
-    const std::size_t planeStart = data.size();
-    data.resize(planeStart + 4 * pixelCount, 0);
-    if (!mergedImage.isNull()) {
-        const std::int64_t top = std::int64_t(mergedImage.height()) - height;
-        const std::int64_t columns = std::min<std::int64_t>(width, mergedImage.width());
-        std::uint8_t* planesOut = data.data() + planeStart;
-        platform::Dispatch::apply(std::size_t(height), [&](std::size_t y) {
-            const std::int64_t sourceRow = top + std::int64_t(y);
-            if (sourceRow < 0 || sourceRow >= mergedImage.height())
-                return;
-            const std::uint8_t* source = mergedImage.data() + std::size_t(sourceRow) * mergedImage.bytesPerRow();
-            const std::size_t row = y * std::size_t(width);
-            for (std::int64_t x = 0; x < columns; ++x) {
-                const std::uint8_t* p = source + 4 * x;
-                const std::uint8_t a = p[3];
-                planesOut[row + x] = platform::unpremultiplyComponent(p[2], a);
-                planesOut[pixelCount + row + x] = platform::unpremultiplyComponent(p[1], a);
-                planesOut[2 * pixelCount + row + x] = platform::unpremultiplyComponent(p[0], a);
-                planesOut[3 * pixelCount + row + x] = a;
-            }
-        });
+    // The merged picture: PackBits, then the packed length of every row of red, green, blue and
+    // transparency, then those rows in the same order. Each channel block holds its own
+    // compression word, its row lengths and its rows.
+    append2Bytes(1, data);
+    const std::size_t lengthsPerChannel = 2 * std::size_t(height);
+    for (const auto& channel : mergedChannels)
+        data.insert(data.end(), channel.begin() + 2, channel.begin() + 2 + std::ptrdiff_t(lengthsPerChannel));
+    for (auto& channel : mergedChannels) {
+        data.insert(data.end(), channel.begin() + 2 + std::ptrdiff_t(lengthsPerChannel), channel.end());
+        std::vector<std::uint8_t>().swap(channel);
     }
     return data;
+}
+
+MNPSDExportControllerJob::PlanePicture MNPSDExportControllerJob::pictureOfPlaneWithinCanvas(const PlanePointer& plane,
+                                                                                          MNCompositor& compositor,
+                                                                                          const MNObjectsContainer& canvas,
+                                                                                          std::int64_t width, std::int64_t height) const
+{
+    // A plane draws within its rectangle; a few pixels more leave room for the edge's
+    // anti-aliasing. Planes of an anti-aliasing group share an underlay drawn over the whole
+    // canvas, so they are drawn over all of it.
+    const double zoom = zoomFactorForUse();
+    constexpr std::int64_t kMargin = 2;
+    const platform::Rect r = plane->rect();
+    const bool bounded = !plane->antiAliasingGroupIdentifier() && std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
+                         std::isfinite(r.size.width) && std::isfinite(r.size.height) && r.size.width >= 0 && r.size.height >= 0;
+    if (bounded) {
+        auto pixel = [&](double value, bool up, std::int64_t limit) {
+            const double scaled = up ? std::ceil(value * zoom) : std::floor(value * zoom);
+            return std::int64_t(std::clamp(scaled + double(up ? kMargin : -kMargin), 0.0, double(limit)));
+        };
+        const std::int64_t x0 = pixel(r.origin.x, false, width), x1 = pixel(r.origin.x + r.size.width, true, width);
+        const std::int64_t y0 = pixel(r.origin.y, false, height), y1 = pixel(r.origin.y + r.size.height, true, height);
+        if (x1 <= x0 || y1 <= y0)
+            return {};
+        PlanePicture picture;
+        picture.image = imageOfPlaneAloneInPixelArea(plane, compositor, x0, y0, x1, y1);
+        if (picture.image.isNull())
+            return {};
+        picture.image = picture.image.convertedToBGRA();
+        const std::int64_t imageHeight = picture.image.height();
+        picture.area = PixelArea{0, imageHeight - (y1 - y0), x1 - x0, imageHeight};
+        picture.toCanvasX = x0;
+        picture.toCanvasY = (height - y1) - picture.area.top;
+        // Drawing that reaches an edge of the area inside the canvas may go on beyond it: then
+        // the plane is drawn over the whole canvas after all.
+        const PixelArea visible = visibleAreaOfImageWithinArea(picture.image, picture.area);
+        const bool cut = !visible.isEmpty() && ((visible.left == picture.area.left && x0 > 0) ||
+                                                 (visible.right == picture.area.right && x1 < width) ||
+                                                 (visible.top == picture.area.top && y1 < height) ||
+                                                 (visible.bottom == picture.area.bottom && y0 > 0));
+        if (!cut)
+            return picture;
+    }
+    PlanePicture picture;
+    picture.image = imageOfPlaneAloneInCompositor(plane, compositor, canvas);
+    if (picture.image.isNull())
+        return {};
+    picture.image = picture.image.convertedToBGRA();
+    const std::int64_t top = std::int64_t(picture.image.height()) - height;
+    picture.area = PixelArea{0, top, width, top + height};
+    picture.toCanvasX = 0;
+    picture.toCanvasY = -top;
+    return picture;
 }
 
 // --- Names ---------------------------------------------------------------------------------------

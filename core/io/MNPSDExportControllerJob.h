@@ -1,9 +1,12 @@
 #pragma once
 
 // Exports one canvas as a layered Photoshop document (version 1, RGB, 8 bits per channel):
-// an optional solid background layer, then one full-canvas layer per visible plane (bottom
-// first) holding that plane alone, its rows PackBits-compressed in parallel; then the merged
-// picture, uncompressed. Layer colours are stored un-premultiplied; the plane's blend mode
+// an optional solid background layer over the whole canvas, then one layer per visible plane
+// (bottom first) holding that plane alone, cut to the pixels it covers (a plane that covers
+// none keeps one clear pixel at the top left, so every reader gets a layer with a size); the
+// plane is drawn only over the pixels its rectangle covers, not over the whole canvas. Rows are
+// PackBits-compressed in parallel, also those of the merged picture, which is the composite of
+// all planes. Layer colours are stored un-premultiplied; the plane's blend mode
 // becomes the layer's blend key and its name is the object's name followed by the names of
 // its groups ("Star <- Logo <- Group").
 //
@@ -53,6 +56,21 @@ public:
     // Rows are packed in parallel.
     static std::array<std::vector<std::uint8_t>, 4> rleChannelBlocksForImage(const platform::Image& image, std::int64_t width,
                                                                              std::int64_t height);
+    // The same for the W x H pixels of `image` whose top-left one is (left, top), rows counted
+    // from the top; pixels outside the picture are clear.
+    static std::array<std::vector<std::uint8_t>, 4> rleChannelBlocksForImageArea(const platform::Image& image, std::int64_t left,
+                                                                                 std::int64_t top, std::int64_t width,
+                                                                                 std::int64_t height);
+    // Pixels [left, right) x [top, bottom), rows counted from the top.
+    struct PixelArea {
+        std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+        bool isEmpty() const { return right <= left || bottom <= top; }
+        bool operator==(const PixelArea&) const = default;
+    };
+    // The smallest area holding every pixel of `area` in the BGRA `image` that is not fully
+    // transparent; empty when there is none.
+    static PixelArea visibleAreaOfImageWithinArea(const platform::Image& image, const PixelArea& area);
+
     // The same for a layer of one straight colour (0...1 components).
     static std::array<std::vector<std::uint8_t>, 4> rleChannelBlocksForColor(const platform::Color& color, std::int64_t width,
                                                                              std::int64_t height);
@@ -62,4 +80,17 @@ public:
     // The name as stored: at most 240 characters, one ASCII byte each ("?" for anything else),
     // as a Pascal string padded with zeros to a multiple of 4.
     static std::vector<std::uint8_t> pascalLayerNameBytes(const std::string& name);
+
+private:
+    // A plane drawn alone (BGRA), the part of the picture that lies on the canvas, and where
+    // the picture's pixels lie on the canvas (rows from the top): canvas = picture + offset.
+    struct PlanePicture {
+        platform::Image image;
+        PixelArea area;
+        std::int64_t toCanvasX = 0, toCanvasY = 0;
+    };
+    // Over the pixels the plane's rectangle covers, or over the whole canvas when its drawing
+    // reaches beyond them.
+    PlanePicture pictureOfPlaneWithinCanvas(const PlanePointer& plane, MNCompositor& compositor, const MNObjectsContainer& canvas,
+                                            std::int64_t width, std::int64_t height) const;
 };

@@ -104,13 +104,26 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
                                                                                            std::int64_t width,
                                                                                            std::int64_t height)
 {
+    // The layer is the bottom-left W x H of the picture: the canvas origin lies at its bottom
+    // left, and a picture drawn a fraction of a pixel larger is taller at the top.
+    const std::int64_t top = image.isNull() ? 0 : std::int64_t(image.height()) - height;
+    return rleChannelBlocksForImageArea(image, 0, top, width, height);
+}
+
+std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlocksForImageArea(const platform::Image& image,
+                                                                                               std::int64_t left,
+                                                                                               std::int64_t top,
+                                                                                               std::int64_t width,
+                                                                                               std::int64_t height)
+{
     const platform::Image bgra = image.isNull() ? platform::Image() : image.convertedToBGRA();
     const std::size_t w = std::size_t(std::max<std::int64_t>(width, 0));
     const std::size_t h = std::size_t(std::max<std::int64_t>(height, 0));
-    // The layer is the bottom-left W x H of the picture: the canvas origin lies at its bottom
-    // left, and a picture drawn a fraction of a pixel larger is taller at the top.
-    const std::int64_t top = bgra.isNull() ? 0 : std::int64_t(bgra.height()) - height;
-    const std::size_t columns = bgra.isNull() ? 0 : std::min<std::size_t>(w, std::size_t(bgra.width()));
+    // The columns of the area that the picture has: [firstColumn, endColumn) of the area.
+    const std::int64_t pictureWidth = bgra.isNull() ? 0 : std::int64_t(bgra.width());
+    const std::size_t firstColumn = std::size_t(std::clamp<std::int64_t>(-left, 0, std::int64_t(w)));
+    const std::size_t endColumn =
+        std::max(firstColumn, std::size_t(std::clamp<std::int64_t>(pictureWidth - left, 0, std::int64_t(w))));
     const std::uint8_t* table = unpremultiplyTable();
     std::array<Rows, 4> rows;
     for (auto& channel : rows)
@@ -127,14 +140,21 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
         std::uint8_t* blue = green + w;
         std::uint8_t* alpha = blue + w;
         const std::int64_t sourceRow = top + std::int64_t(y);
-        const bool inside = sourceRow >= 0 && sourceRow < std::int64_t(bgra.height());
+        const bool inside = !bgra.isNull() && sourceRow >= 0 && sourceRow < std::int64_t(bgra.height()) && endColumn > firstColumn;
         // Only what the picture does not cover is cleared: clearing whole rows cost as much as
         // packing them.
-        for (std::uint8_t* channel : {red, green, blue, alpha})
-            std::fill(channel + (inside ? columns : 0), channel + w, std::uint8_t(0));
+        for (std::uint8_t* channel : {red, green, blue, alpha}) {
+            if (inside) {
+                std::fill(channel, channel + firstColumn, std::uint8_t(0));
+                std::fill(channel + endColumn, channel + w, std::uint8_t(0));
+            } else {
+                std::fill(channel, channel + w, std::uint8_t(0));
+            }
+        }
         if (inside) {
-            const std::uint8_t* p = bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow();
-            for (std::size_t x = 0; x < columns; ++x, p += 4) {
+            const std::uint8_t* p =
+                bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow() + 4 * std::size_t(left + std::int64_t(firstColumn));
+            for (std::size_t x = firstColumn; x < endColumn; ++x, p += 4) {
                 const std::uint8_t* scale = table + std::size_t(p[3]) * 256;
                 red[x] = scale[p[2]];
                 green[x] = scale[p[1]];
@@ -153,6 +173,46 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
         Rows().swap(rows[c]);
     }
     return blocks;
+}
+
+MNPSDExportControllerJob::PixelArea MNPSDExportControllerJob::visibleAreaOfImageWithinArea(const platform::Image& image,
+                                                                                          const PixelArea& area)
+{
+    const platform::Image bgra = image.isNull() ? platform::Image() : image.convertedToBGRA();
+    if (bgra.isNull())
+        return {};
+    const std::int64_t left = std::max<std::int64_t>(area.left, 0);
+    const std::int64_t right = std::min<std::int64_t>(area.right, bgra.width());
+    const std::int64_t top = std::max<std::int64_t>(area.top, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(area.bottom, bgra.height());
+    if (right <= left || bottom <= top)
+        return {};
+    // Per row: the first and last column with any transparency other than none.
+    const std::size_t rowCount = std::size_t(bottom - top);
+    std::vector<std::int64_t> first(rowCount, right), last(rowCount, left - 1);
+    platform::Dispatch::apply(rowCount, [&](std::size_t r) {
+        const std::uint8_t* row = bgra.data() + std::size_t(top + std::int64_t(r)) * bgra.bytesPerRow();
+        std::int64_t x = left;
+        while (x < right && row[4 * x + 3] == 0)
+            ++x;
+        if (x == right)
+            return;
+        first[r] = x;
+        std::int64_t end = right - 1;
+        while (row[4 * end + 3] == 0)
+            --end;
+        last[r] = end;
+    });
+    PixelArea found{right, bottom, left, top};
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        if (last[r] < first[r])
+            continue;
+        found.left = std::min(found.left, first[r]);
+        found.right = std::max(found.right, last[r] + 1);
+        found.top = std::min(found.top, top + std::int64_t(r));
+        found.bottom = std::max(found.bottom, top + std::int64_t(r) + 1);
+    }
+    return found.isEmpty() ? PixelArea{} : found;
 }
 
 std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlocksForColor(const platform::Color& color,

@@ -50,7 +50,7 @@ struct DecodedAnimation {
 struct PNGEncodeOptions {
     // Written as a pHYs chunk in pixels per metre; none writes no resolution.
     std::optional<double> dpi;
-    int compressionLevel = 5; // zlib 0..9; 5 is nearly as small as 6 on artwork and much faster on photos
+    int compressionLevel = 6; // zlib 0..9; 6 is zlib's and libpng's default, deflated in parallel strips
 };
 
 struct JPEGEncodeOptions {

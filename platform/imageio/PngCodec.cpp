@@ -3,6 +3,8 @@
 #include "platform/imageio/ImageIOError.h"
 #include "platform/imageio/ImageOrientation.h"
 #include "platform/imageio/PixelBuffer.h"
+#include "platform/imageio/PngRowConversion.h"
+#include "platform/imageio/PngStripWriter.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -177,54 +179,8 @@ bool readPng(PngReadState* state)
     return true;
 }
 
-// floor(c * 255 / a), clamped to 255, is the unpremultiply rule used everywhere else. A 16.16
-// reciprocal gives exactly the same byte for every c and a up to 255, without a divide per
-// channel; factor[255] is 1.0 and factor[0] is 0, so opaque and clear pixels need no branch.
-struct UnpremultiplyFactors {
-    std::uint32_t factor[256];
-    UnpremultiplyFactors()
-    {
-        factor[0] = 0;
-        for (std::uint32_t a = 1; a < 256; ++a)
-            factor[a] = (255u * 65536u + a - 1) / a;
-    }
-};
-
-const UnpremultiplyFactors& unpremultiplyFactors()
-{
-    static const UnpremultiplyFactors factors;
-    return factors;
-}
-
-inline std::uint8_t straight(std::uint32_t c, std::uint32_t factor)
-{
-    const std::uint32_t v = (c * factor) >> 16;
-    return static_cast<std::uint8_t>(v > 255 ? 255 : v);
-}
-
-void bgraPremultipliedToStraightRGBA(const std::uint8_t* s, std::uint8_t* d, int width, const std::uint32_t* factor)
-{
-    for (int x = 0; x < width; ++x, s += 4, d += 4) {
-        const std::uint32_t f = factor[s[3]];
-        d[0] = straight(s[2], f);
-        d[1] = straight(s[1], f);
-        d[2] = straight(s[0], f);
-        d[3] = s[3];
-    }
-}
-
-void opaqueBGRAToRGB(const std::uint8_t* s, std::uint8_t* d, int width)
-{
-    for (int x = 0; x < width; ++x, s += 4, d += 3) {
-        d[0] = s[2];
-        d[1] = s[1];
-        d[2] = s[0];
-    }
-}
-
-// The default level is 5: above it zlib spends its time on long match searches that only pay
-// off on noisy, photographic content; on artwork 5 compresses as well as 6 and noisy pictures
-// encode about three times faster. Levels 7-9 are kept for callers who ask for the smallest file.
+// zlib's levels, 0 to 9. Up to 6 (the default) the rows deflate in parallel strips; 7-9 are
+// for callers who ask for the smallest file and go through libpng in one stream.
 int zlibLevelFor(int requested)
 {
     if (requested < 0)
@@ -234,19 +190,12 @@ int zlibLevelFor(int requested)
     return requested;
 }
 
-// libpng's default tries all five filters on every row and keeps the one with the smallest
-// sum of residuals; that costs as much as the compression at the faster levels. "Up" alone
-// turns flat colour, horizontal gradients and repeated rows into zeros and within a few per
-// cent of the adaptive choice elsewhere. Plain deflate beats Z_FILTERED (libpng's default
-// once filters are on) for these residuals: flat artwork leaves long exact matches.
-void chooseFilters(png_structp png, int zlibLevel)
+// Levels 7-9: libpng's adaptive choice among the five filters for every row, and plain deflate,
+// which beats Z_FILTERED at these levels, where the long match search finds the repeats of flat
+// artwork.
+void chooseFilters(png_structp png, int)
 {
-    if (zlibLevel == 0)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    else if (zlibLevel <= 6)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    else
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
 }
 
@@ -281,14 +230,14 @@ bool writePng(const Image* image, const PNGEncodeOptions* options, bool opaque, 
         png_set_pHYs(png, info, value, value, PNG_RESOLUTION_METER);
     }
     png_write_info(png, info);
-    const std::uint32_t* factor = unpremultiplyFactors().factor;
+    const std::uint32_t* factor = pngrows::unpremultiplyFactors();
     const std::uint8_t* source = image->data();
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* in = source + std::size_t(y) * image->bytesPerRow();
         if (opaque)
-            opaqueBGRAToRGB(in, state->row, width);
+            pngrows::opaqueBGRAToRGB(in, state->row, width);
         else
-            bgraPremultipliedToStraightRGBA(in, state->row, width, factor);
+            pngrows::bgraPremultipliedToStraightRGBA(in, state->row, width, factor);
         png_write_row(png, state->row);
     }
     png_write_end(png, info);
@@ -339,6 +288,14 @@ Result<std::vector<std::uint8_t>> PngCodec::encode(const Image& source, const PN
     if (image.isNull())
         return ImageIOError::make(ImageIOErrorCode::InvalidArgument, "image layout cannot be written as PNG");
     const bool opaque = PixelBuffer::isOpaque(image.data(), std::size_t(image.width()) * std::size_t(image.height()));
+    const int level = zlibLevelFor(options.compressionLevel);
+    if (level <= 6) {
+        // One filter for every row: the rows deflate in parallel strips.
+        std::string problem;
+        if (auto file = PngStripWriter::encode(image, opaque, level, options.dpi, problem))
+            return std::move(*file);
+        return ImageIOError::make(ImageIOErrorCode::EncodeFailed, "cannot write PNG: " + problem);
+    }
     PngWriteState state {};
     state.row = static_cast<std::uint8_t*>(std::malloc(std::size_t(image.width()) * 4));
     const bool ok = state.row != nullptr && writePng(&image, &options, opaque, &state);

@@ -16,8 +16,9 @@ class PngCodec {
 public:
     static Result<DecodedImage> decode(const std::uint8_t* bytes, std::size_t length, const ImageDecodeOptions& options);
     // 8-bit RGBA (RGB when every pixel is opaque), straight alpha, an sRGB chunk, and a pHYs
-    // chunk when options.dpi is set. Levels up to 6 use the "Up" filter on every row (the
-    // default is 5); 7-9 use libpng's adaptive filter choice.
+    // chunk when options.dpi is set. Levels up to 6 (the default is 6) deflate in parallel
+    // strips (PngStripWriter); 7-9 go through libpng in one stream. Both choose each row's
+    // filter adaptively.
     static Result<std::vector<std::uint8_t>> encode(const Image& image, const PNGEncodeOptions& options);
 };
 

@@ -6,7 +6,12 @@
 #include "PSDTestReader.h"
 
 #include "core/helpers/HVImageHelper.h"
+#include "core/filters/blurs/MNGaussianBlurFilter.h"
+#include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNShadowFilter.h"
 #include "core/io/MNPNGExportControllerJob.h"
+#include "core/io/MNPNGLayersExportControllerJob.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/io/MNPSDExportControllerJob.h"
 #include "core/objects/MNImageObject.h"
 #include "tests/support/TestOutput.h"
@@ -61,12 +66,40 @@ std::optional<psdtest::File> exportAndRead(const std::shared_ptr<MNDocument>& do
     return file;
 }
 
-// R, G, B, A of a layer's pixel (x from the left, y from the top).
+// R, G, B, A of the layer at a pixel of the document (x from the left, y from the top): clear
+// outside the layer's rectangle.
 std::array<int, 4> layerPixel(const psdtest::Layer& layer, std::size_t x, std::size_t y)
 {
+    if (x < layer.left || x >= layer.right || y < layer.top || y >= layer.bottom)
+        return {0, 0, 0, 0};
     const std::size_t w = layer.right - layer.left;
-    return {layer.channels[0][y * w + x], layer.channels[1][y * w + x], layer.channels[2][y * w + x],
-            layer.channels[3][y * w + x]};
+    const std::size_t i = (y - layer.top) * w + (x - layer.left);
+    return {layer.channels[0][i], layer.channels[1][i], layer.channels[2][i], layer.channels[3][i]};
+}
+
+// A layer is cut to what it shows: some pixel on each of its four edges is not clear (or it is
+// the single clear pixel of a plane that shows nothing), and it lies within the document.
+void expectCutToItsPixels(const psdtest::Layer& layer, const psdtest::File& file)
+{
+    ASSERT_LT(layer.left, layer.right);
+    ASSERT_LT(layer.top, layer.bottom);
+    EXPECT_LE(layer.right, file.width);
+    EXPECT_LE(layer.bottom, file.height);
+    const std::size_t w = layer.right - layer.left, h = layer.bottom - layer.top;
+    const auto& alpha = layer.channels[3];
+    if (w == 1 && h == 1 && alpha[0] == 0)
+        return;
+    bool top = false, bottom = false, left = false, right = false;
+    for (std::size_t x = 0; x < w; ++x) {
+        top = top || alpha[x] != 0;
+        bottom = bottom || alpha[(h - 1) * w + x] != 0;
+    }
+    for (std::size_t y = 0; y < h; ++y) {
+        left = left || alpha[y * w] != 0;
+        right = right || alpha[y * w + w - 1] != 0;
+    }
+    EXPECT_TRUE(top && bottom && left && right) << layer.name << ": " << layer.left << " " << layer.top << " " << layer.right << " "
+                                                << layer.bottom;
 }
 
 // A picture object showing the pixels (straight R G B A, rows top first) one point per pixel at
@@ -107,6 +140,37 @@ for layer in image.layers:
     writeBytes(scripts.file("report.py"), script);
     return commandOutput(std::string(mondrel::test::kPython3) + " " + quoted(scripts.file("report.py")) + " " + quoted(psd) + " " + quoted(png) +
                          " 2>&1");
+}
+
+template <class F>
+std::shared_ptr<F> addStyle(const std::shared_ptr<MNBaseObject>& object)
+{
+    auto filter = MNBaseFilter::createNewFilter<F>();
+    object->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, object);
+    return filter;
+}
+
+// Shapes whose styles draw beyond their outline (shadows, a glow, a blur), one hanging over
+// the canvas's left and bottom edges, one over its top right, one wholly outside it, and one
+// at half opacity. y is up.
+std::shared_ptr<MNDocument> styledDocument()
+{
+    auto document = documentOfSize({160, 110});
+    auto canvas = document->primaryObjectsContainer();
+    auto shadowed = shape<MNRectObject>(canvas, platform::Rect(20.5, 15.25, 50, 40), platform::Color::rgb(0.86, 0.2, 0.2));
+    auto shadow = addStyle<MNShadowFilter>(shadowed);
+    shadow->setRadius(4);
+    shadow->setXOffset(6);
+    shadow->setYOffset(-5);
+    auto glowing = shape<MNEllipseObject>(canvas, platform::Rect(80, 40, 45, 35), platform::Color::rgb(0.2, 0.45, 0.95));
+    addStyle<MNGlowFilter>(glowing)->setRadius(8);
+    auto blurred = shape<MNStarObject>(canvas, platform::Rect(-15, -12, 40, 40), platform::Color::rgb(0.1, 0.65, 0.25));
+    addStyle<MNGaussianBlurFilter>(blurred)->setRadius(3);
+    auto corner = shape<MNRectObject>(canvas, platform::Rect(140, 95, 40, 40), platform::Color::rgb(0.95, 0.75, 0.1));
+    addStyle<MNShadowFilter>(corner)->setRadius(2);
+    shape<MNEllipseObject>(canvas, platform::Rect(300, 300, 20, 20), platform::Color::rgb(0.5, 0.5, 0.5));
+    shape<MNRectObject>(canvas, platform::Rect(60, 60, 30, 30), platform::Color::rgb(0.3, 0.3, 0.3))->setOpacity(0.5f);
+    return document;
 }
 
 } // namespace
@@ -214,10 +278,14 @@ TEST(PSDExport, OneLayerPerVisiblePlaneOverAnOptionalBackgroundLayer)
             names.push_back(layer.name);
             keys.push_back(layer.blendKey);
             EXPECT_EQ(layer.opacity, 255);
-            EXPECT_EQ(layer.top, 0u);
-            EXPECT_EQ(layer.left, 0u);
-            EXPECT_EQ(layer.bottom, 125u);
-            EXPECT_EQ(layer.right, 200u);
+            if (c.backgroundMode == 1 && &layer == &file->layers.front()) {
+                EXPECT_EQ(layer.top, 0u);
+                EXPECT_EQ(layer.left, 0u);
+                EXPECT_EQ(layer.bottom, 125u) << "the background colour covers the canvas";
+                EXPECT_EQ(layer.right, 200u);
+            } else {
+                expectCutToItsPixels(layer, *file);
+            }
             ASSERT_EQ(layer.channelInfo.size(), 4u);
             EXPECT_EQ(layer.channelInfo[0].first, 0);
             EXPECT_EQ(layer.channelInfo[1].first, 1);
@@ -343,13 +411,15 @@ TEST(PSDExport, SizesFollowTheZoomAndVersionOneRefusesMoreThan30000Pixels)
     ASSERT_TRUE(file);
     EXPECT_EQ(file->width, 151u);
     EXPECT_EQ(file->height, 151u);
-    for (const auto& layer : file->layers) {
-        EXPECT_EQ(layer.right, 151u);
-        EXPECT_EQ(layer.bottom, 151u);
-    }
+    EXPECT_EQ(file->merged[0].size(), 151u * 151u);
     // The rectangle lies at the bottom left: its layer is red there (its middle, 25 points from
-    // the corner, is pixel 37 from the left and the bottom) and clear at the top right.
+    // the corner, is pixel 37 from the left and the bottom) and clear at the top right. Its 50
+    // points are 75 pixels: the layer is exactly those.
     const auto& rectangle = file->layers.back();
+    EXPECT_EQ(rectangle.left, 0u);
+    EXPECT_EQ(rectangle.right, 75u);
+    EXPECT_EQ(rectangle.top, 151u - 75u);
+    EXPECT_EQ(rectangle.bottom, 151u);
     EXPECT_EQ(layerPixel(rectangle, 37, 150 - 37), (std::array<int, 4>{255, 0, 0, 255}));
     EXPECT_EQ(layerPixel(rectangle, 150, 0)[3], 0);
     document->teardown();
@@ -410,10 +480,19 @@ TEST(PSDExport, ProgramsWeDidNotWriteReadTheFile)
     std::vector<std::string> sizes;
     for (std::string line; std::getline(lines, line);)
         sizes.push_back(line);
-    // The merged picture, then the background colour layer and the six plane layers.
+    // The merged picture, then the background colour layer and the six plane layers, each cut
+    // to its pixels.
     ASSERT_EQ(sizes.size(), 8u) << commandOutput(std::string(mondrel::test::kIdentify) + " " + quoted(psd) + " 2>&1");
-    for (const auto& size : sizes)
-        EXPECT_EQ(size, "240 150");
+    EXPECT_EQ(sizes[0], "240 150");
+    EXPECT_EQ(sizes[1], "240 150");
+    std::string why;
+    const auto file = psdtest::read(readBytes(psd), &why);
+    ASSERT_TRUE(file) << why;
+    ASSERT_EQ(file->layers.size(), 7u);
+    for (std::size_t i = 1; i < file->layers.size(); ++i) {
+        const auto& layer = file->layers[i];
+        EXPECT_EQ(sizes[i + 1], std::to_string(layer.right - layer.left) + " " + std::to_string(layer.bottom - layer.top));
+    }
 
     const std::string merged = folder.file("merged.png");
     const std::string report = pillowReport(psd, merged);
@@ -449,4 +528,63 @@ TEST(PSDExport, ProgramsWeDidNotWriteReadTheFile)
         fs::copy_file(psd, fs::path(pictures) / "scene.psd", fs::copy_options::overwrite_existing);
     }
     document->teardown();
+}
+
+// Each layer, drawn only over the pixels its plane covers, is exactly that plane drawn alone
+// over the whole canvas (the layers written as PNG files, one per plane, over the whole
+// canvas): the same pixels where the layer is, nothing where it is not.
+TEST(PSDExport, LayersCutToTheirPixelsHoldThePlanesDrawnOverTheWholeCanvas)
+{
+    for (double zoom : {1.0, 1.5}) {
+        SCOPED_TRACE(zoom);
+        auto document = styledDocument();
+        auto psd = MNPSDExportControllerJob::create();
+        psd->setBackgroundColorMode(0);
+        psd->setZoomFactor(zoom);
+        const auto file = exportAndRead(document, psd);
+        ASSERT_TRUE(file);
+
+        auto pngs = MNPNGLayersExportControllerJob::create();
+        pngs->setBackgroundColorMode(0);
+        pngs->setZoomFactor(zoom);
+        ASSERT_FALSE(exportJob(document, pngs).error);
+        const std::string folder = pngs->temporaryURLToSaveExecuteWithDocumentResultTo();
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        ASSERT_EQ(names.size(), file->layers.size());
+        bool someLayerIsSmaller = false;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto& layer = file->layers[i];
+            SCOPED_TRACE(layer.name);
+            expectCutToItsPixels(layer, *file);
+            someLayerIsSmaller = someLayerIsSmaller || (layer.right - layer.left) * (layer.bottom - layer.top) <
+                                                           std::size_t(file->width) * file->height / 2;
+            const platform::Image whole = HVImageHelper::createImageRefFromFile(names[i]).convertedToBGRA();
+            ASSERT_FALSE(whole.isNull());
+            ASSERT_GE(std::size_t(whole.height()), file->height);
+            const std::size_t top = std::size_t(whole.height()) - file->height;
+            int different = 0;
+            for (std::size_t y = 0; y < file->height; ++y)
+                for (std::size_t x = 0; x < file->width; ++x) {
+                    const std::uint8_t* p = whole.data() + (y + top) * whole.bytesPerRow() + 4 * x;
+                    const auto q = layerPixel(layer, x, y);
+                    const auto a = std::uint8_t(q[3]);
+                    const std::array<int, 4> premultiplied{platform::premultiplyComponent(std::uint8_t(q[2]), a),
+                                                           platform::premultiplyComponent(std::uint8_t(q[1]), a),
+                                                           platform::premultiplyComponent(std::uint8_t(q[0]), a), a};
+                    if (premultiplied != std::array<int, 4>{p[0], p[1], p[2], p[3]}) {
+                        if (different++ < 3)
+                            ADD_FAILURE() << "pixel " << x << " " << y << ": layer " << q[0] << " " << q[1] << " " << q[2] << " "
+                                          << q[3] << ", whole canvas " << int(p[2]) << " " << int(p[1]) << " " << int(p[0]) << " "
+                                          << int(p[3]);
+                    }
+                }
+            EXPECT_EQ(different, 0);
+        }
+        EXPECT_TRUE(someLayerIsSmaller) << "layers are cut to their pixels";
+        fs::remove_all(folder);
+        document->teardown();
+    }
 }

@@ -34,6 +34,7 @@ struct File {
     std::vector<Layer> layers;
     // Red, green, blue, transparency planes of the merged picture.
     std::vector<std::vector<std::uint8_t>> merged;
+    bool mergedPacked = false;
 };
 
 class Reader {
@@ -192,14 +193,37 @@ inline std::optional<File> read(const std::vector<std::uint8_t>& bytes, std::str
         return fail("a global layer mask");
     if (r.at() != sectionEnd)
         return fail("a section length that is not what it holds");
-    if (r.u(2) != 0)
-        return fail("a merged picture that is not raw");
+    const std::uint32_t mergedCompression = r.u(2);
     const std::size_t planeSize = std::size_t(file.width) * file.height;
-    for (int c = 0; c < 4; ++c) {
-        const std::uint8_t* plane = r.here(planeSize);
-        if (!plane)
+    if (mergedCompression == 0) {
+        for (int c = 0; c < 4; ++c) {
+            const std::uint8_t* plane = r.here(planeSize);
+            if (!plane)
+                return fail("a merged picture too short");
+            file.merged.emplace_back(plane, plane + planeSize);
+        }
+    } else if (mergedCompression == 1) {
+        // Every row's packed length (all of red, then green, blue, transparency), then the rows.
+        file.mergedPacked = true;
+        std::vector<std::uint32_t> rowLengths;
+        for (std::size_t i = 0; i < 4 * std::size_t(file.height) && r.ok(); ++i)
+            rowLengths.push_back(r.u(2));
+        if (!r.ok())
             return fail("a merged picture too short");
-        file.merged.emplace_back(plane, plane + planeSize);
+        for (int c = 0; c < 4; ++c) {
+            std::vector<std::uint8_t> plane;
+            for (std::size_t y = 0; y < file.height; ++y) {
+                const std::uint32_t length = rowLengths[std::size_t(c) * file.height + y];
+                const std::uint8_t* row = r.here(length);
+                auto unpacked = row ? unpackBits(row, length) : std::nullopt;
+                if (!unpacked || unpacked->size() != file.width)
+                    return fail("a merged row that does not unpack to the width");
+                plane.insert(plane.end(), unpacked->begin(), unpacked->end());
+            }
+            file.merged.push_back(std::move(plane));
+        }
+    } else {
+        return fail("a merged picture neither raw nor PackBits");
     }
     if (!r.ok() || r.at() != bytes.size())
         return fail("bytes after the merged picture");

@@ -5,11 +5,14 @@
 #include "platform/imageio/ImageEncoder.h"
 #include "platform/imageio/ImageIOError.h"
 #include "platform/imageio/JpegCodec.h"
+#include "platform/imageio/PngStripWriter.h"
 #include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
+#include <oneapi/tbb/global_control.h>
 
 #include <array>
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -167,6 +170,86 @@ TEST(ImageEncoderHEIF, RoundTripKeepsAlpha)
     ASSERT_TRUE(small);
     ASSERT_TRUE(large);
     EXPECT_LT(small->size(), large->size());
+}
+
+// Rows deflate in strips on many threads: pictures of several strips (tall, wide, opaque, with
+// transparency) read back as the same pixels as the single-stream file libpng writes at level
+// 9, libpng's checksum checks pass, Pillow reads the file, and the bytes do not depend on the
+// number of threads.
+TEST(ImageEncoderPNG, PicturesDeflatedInStripsReadBackExactly)
+{
+    struct Case {
+        const char* name;
+        Image image;
+        int level;
+    };
+    const Image flatAndNoisy = makeImage(3000, 120, [](int x, int y) {
+        const unsigned v = unsigned(x * 7919 + y * 104729) * 2654435761u;
+        return x < 1500 ? std::array<int, 4>{200, 40, 90, 255} : std::array<int, 4>{int(v >> 24), int(v >> 16 & 255), 30, 255};
+    });
+    const Case cases[] = {
+        {"artwork with transparency, level 5", artwork(700, 900), 5},
+        {"artwork with transparency, level 1", artwork(700, 900), 1},
+        {"artwork with transparency, level 6", artwork(700, 900), 6},
+        {"stored, level 0", artwork(300, 1200), 0},
+        {"opaque noise", noise(400, 1000), 5},
+        {"wide rows, flat then noisy", flatAndNoisy, 5},
+        {"one row", artwork(50, 1), 5},
+    };
+    TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t rowBytes = 1 + 4 * std::size_t(c.image.width());
+        const std::size_t strips = (std::size_t(c.image.height()) + PngStripWriter::rowsPerStrip(rowBytes) - 1) /
+                                   PngStripWriter::rowsPerStrip(rowBytes);
+        if (c.image.height() > 1) {
+            EXPECT_GE(strips, 2u) << "the case crosses strips";
+        }
+        auto png = ImageEncoder::pngData(c.image, {.compressionLevel = c.level});
+        ASSERT_TRUE(png) << png.error().description();
+        auto reference = ImageEncoder::pngData(c.image, {.compressionLevel = 9});
+        ASSERT_TRUE(reference);
+        auto decoded = ImageDecoder::decodeData(*png);
+        ASSERT_TRUE(decoded) << decoded.error().description();
+        auto referenceDecoded = ImageDecoder::decodeData(*reference);
+        ASSERT_TRUE(referenceDecoded);
+        EXPECT_EQ(maxDifference(decoded->image, referenceDecoded->image), 0);
+        EXPECT_LE(maxDifference(decoded->image, c.image), 1);
+        {
+            tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+            auto alone = ImageEncoder::pngData(c.image, {.compressionLevel = c.level});
+            ASSERT_TRUE(alone);
+            EXPECT_TRUE(*alone == *png) << "the same bytes on one thread";
+        }
+        // Pillow's own zlib reads the stream to its end; its pixels are libpng's.
+        const std::string path = folder.file("strips.png");
+        {
+            FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_TRUE(file);
+            std::fwrite(png->data(), 1, png->size(), file);
+            std::fclose(file);
+        }
+        const std::string raw = folder.file("strips.rgba");
+        const std::string command = std::string(mondrel::test::kPython3) +
+                                    " -c 'import sys; from PIL import Image; i = Image.open(sys.argv[1]); i.load(); "
+                                    "open(sys.argv[2], \"wb\").write(i.convert(\"RGBA\").tobytes())' '" +
+                                    path + "' '" + raw + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const auto pillow = readBytes(raw);
+        ASSERT_EQ(pillow.size(), 4 * std::size_t(c.image.width()) * std::size_t(c.image.height()));
+        int different = 0;
+        for (int y = 0; y < c.image.height(); ++y)
+            for (int x = 0; x < c.image.width(); ++x) {
+                const Rgba p = pixelAt(decoded->image, x, y);
+                const std::uint8_t* q = pillow.data() + 4 * (std::size_t(y) * std::size_t(c.image.width()) + std::size_t(x));
+                // Ours is premultiplied again; compare where that loses nothing.
+                if (q[3] == 255 && (p.r != q[0] || p.g != q[1] || p.b != q[2]))
+                    ++different;
+                if (p.a != q[3])
+                    ++different;
+            }
+        EXPECT_EQ(different, 0);
+    }
 }
 
 TEST(ImageEncoderFiles, FilesGetNormalPermissionsAndNoTemporaryIsLeft)

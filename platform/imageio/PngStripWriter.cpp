@@ -1,0 +1,273 @@
+#include "platform/imageio/PngStripWriter.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/imageio/PngRowConversion.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kWindow = 32768;
+
+struct RowFormat {
+    const Image* image;
+    bool opaque;
+    bool adaptive; // the best of the five filters for each row, else None
+    std::size_t pixelBytes;
+    std::size_t rowBytes; // filtered: filter byte + pixels
+};
+
+void convertRow(const RowFormat& format, int y, std::uint8_t* out)
+{
+    const std::uint8_t* in = format.image->data() + std::size_t(y) * format.image->bytesPerRow();
+    if (format.opaque)
+        pngrows::opaqueBGRAToRGB(in, out, format.image->width());
+    else
+        pngrows::bgraPremultipliedToStraightRGBA(in, out, format.image->width(), pngrows::unpremultiplyFactors());
+}
+
+// Branch-free, so the loops below vectorise.
+inline std::uint8_t paethPredictor(int a, int b, int c)
+{
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int bOrC = pb <= pc ? b : c;
+    return std::uint8_t(pa <= pb && pa <= pc ? a : bOrC);
+}
+
+inline std::uint32_t magnitude(std::uint8_t value) { return value < 128 ? value : 256u - value; }
+
+template <int Filter>
+inline std::uint8_t predictionOf(std::uint8_t a, std::uint8_t b, std::uint8_t c)
+{
+    if constexpr (Filter == 1)
+        return a;
+    else if constexpr (Filter == 2)
+        return b;
+    else if constexpr (Filter == 3)
+        return std::uint8_t((unsigned(a) + unsigned(b)) >> 1);
+    else if constexpr (Filter == 4)
+        return paethPredictor(a, b, c);
+    else
+        return 0;
+}
+
+// One filter over a row (PNG numbers: 0 None, 1 Sub, 2 Up, 3 Average, 4 Paeth), answering the
+// sum of the filtered bytes read as signed. The first pixel has nothing to its left.
+template <int Filter>
+std::uint64_t filterRow(const std::uint8_t* x, const std::uint8_t* b, std::size_t pixels, std::size_t bpp, std::uint8_t* out)
+{
+    std::uint32_t sum = 0;
+    const std::size_t head = std::min(bpp, pixels);
+    for (std::size_t i = 0; i < head; ++i) {
+        out[i] = std::uint8_t(x[i] - predictionOf<Filter>(0, b[i], 0));
+        sum += magnitude(out[i]);
+    }
+    for (std::size_t i = head; i < pixels; ++i) {
+        out[i] = std::uint8_t(x[i] - predictionOf<Filter>(x[i - bpp], b[i], b[i - bpp]));
+        sum += magnitude(out[i]);
+    }
+    return sum;
+}
+
+// The row under each of the five filters; answers the one whose bytes, read as signed, sum to
+// the least: the choice libpng makes by default, and what keeps soft shadows and gradients
+// as small as its files.
+int filterRowAdaptively(const std::uint8_t* current, const std::uint8_t* above, std::size_t pixels, std::size_t bpp,
+                        std::uint8_t* candidates /* 5 x pixels */)
+{
+    const std::uint64_t sums[5] = {filterRow<0>(current, above, pixels, bpp, candidates),
+                                   filterRow<1>(current, above, pixels, bpp, candidates + pixels),
+                                   filterRow<2>(current, above, pixels, bpp, candidates + 2 * pixels),
+                                   filterRow<3>(current, above, pixels, bpp, candidates + 3 * pixels),
+                                   filterRow<4>(current, above, pixels, bpp, candidates + 4 * pixels)};
+    int chosen = 0;
+    for (int filter = 1; filter < 5; ++filter)
+        if (sums[filter] < sums[chosen])
+            chosen = filter;
+    return chosen;
+}
+
+// Rows [first, end) as the file's filtered bytes, appended to `out`.
+void filterRows(const RowFormat& format, int first, int end, std::vector<std::uint8_t>& out)
+{
+    const std::size_t pixels = format.rowBytes - 1;
+    std::vector<std::uint8_t> above(pixels, 0), current(pixels);
+    std::vector<std::uint8_t> candidates(format.adaptive ? 5 * pixels : 0);
+    if (format.adaptive && first > 0)
+        convertRow(format, first - 1, above.data());
+    out.reserve(out.size() + std::size_t(end - first) * format.rowBytes);
+    for (int y = first; y < end; ++y) {
+        convertRow(format, y, current.data());
+        const std::size_t at = out.size();
+        out.resize(at + format.rowBytes);
+        std::uint8_t* row = out.data() + at;
+        if (format.adaptive) {
+            const int filter = filterRowAdaptively(current.data(), above.data(), pixels, format.pixelBytes, candidates.data());
+            row[0] = std::uint8_t(filter);
+            std::memcpy(row + 1, candidates.data() + std::size_t(filter) * pixels, pixels);
+            above.swap(current);
+        } else {
+            row[0] = 0;
+            std::memcpy(row + 1, current.data(), pixels);
+        }
+    }
+}
+
+struct Strip {
+    std::vector<std::uint8_t> bytes; // compressed
+    uLong adler = 1;
+    std::size_t rawLength = 0;
+    bool failed = false;
+};
+
+void appendBig32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(value >> shift));
+}
+
+void appendChunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t* data, std::size_t length)
+{
+    appendBig32(out, std::uint32_t(length));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (length > 0)
+        out.insert(out.end(), data, data + length);
+    appendBig32(out, std::uint32_t(crc32(0, out.data() + start, uInt(length + 4))));
+}
+
+void appendChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data)
+{
+    appendChunk(out, type, data.data(), data.size());
+}
+
+bool deflateStrip(const RowFormat& format, int level, int first, int end, bool last, Strip& strip)
+{
+    std::vector<std::uint8_t> raw;
+    filterRows(format, first, end, raw);
+    strip.rawLength = raw.size();
+    strip.adler = adler32(1, raw.data(), uInt(raw.size()));
+    z_stream z{};
+    // Filtered residuals are small numbers with few long matches: Z_FILTERED favours literals
+    // for them, as libpng does.
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, format.adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    if (first > 0) {
+        // The 32 KiB before the strip, so the first rows still find their matches above.
+        const int back = int(std::min<std::size_t>(std::size_t(first), (kWindow + format.rowBytes - 1) / format.rowBytes));
+        std::vector<std::uint8_t> before;
+        filterRows(format, first - back, first, before);
+        const std::size_t keep = std::min(before.size(), kWindow);
+        deflateSetDictionary(&z, before.data() + before.size() - keep, uInt(keep));
+    }
+    strip.bytes.resize(deflateBound(&z, uLong(raw.size())) + 16);
+    z.next_in = raw.data();
+    z.avail_in = uInt(raw.size());
+    z.next_out = strip.bytes.data();
+    z.avail_out = uInt(strip.bytes.size());
+    const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = last ? result == Z_STREAM_END : (result == Z_OK && z.avail_in == 0 && z.avail_out > 0);
+    strip.bytes.resize(z.total_out);
+    deflateEnd(&z);
+    return ok;
+}
+
+} // namespace
+
+std::size_t PngStripWriter::rowsPerStrip(std::size_t rowBytes)
+{
+    return std::max<std::size_t>(1, kStripBytes / std::max<std::size_t>(rowBytes, 1));
+}
+
+std::optional<std::vector<std::uint8_t>> PngStripWriter::encode(const Image& image, bool opaque, int zlibLevel,
+                                                                std::optional<double> dpi, std::string& error)
+{
+    if (image.isNull() || image.width() < 1 || image.height() < 1) {
+        error = "no pixels";
+        return std::nullopt;
+    }
+    const int level = std::clamp(zlibLevel, 0, 9);
+    RowFormat format{&image, opaque, level > 0, std::size_t(opaque ? 3 : 4), 0};
+    format.rowBytes = 1 + format.pixelBytes * std::size_t(image.width());
+    if (format.rowBytes > 0x7FFFFFFFu / 2) {
+        error = "rows too long";
+        return std::nullopt;
+    }
+    const std::size_t rows = rowsPerStrip(format.rowBytes);
+    const std::size_t height = std::size_t(image.height());
+    const std::size_t stripCount = (height + rows - 1) / rows;
+    std::vector<Strip> strips(stripCount);
+    platform::Dispatch::apply(stripCount, [&](std::size_t s) {
+        const int first = int(s * rows);
+        const int end = int(std::min(height, (s + 1) * rows));
+        try {
+            strips[s].failed = !deflateStrip(format, level, first, end, s + 1 == stripCount, strips[s]);
+        } catch (const std::bad_alloc&) {
+            strips[s].failed = true;
+        }
+    });
+    for (const auto& strip : strips)
+        if (strip.failed) {
+            error = "compression failed";
+            return std::nullopt;
+        }
+
+    std::size_t total = 128;
+    for (const auto& strip : strips)
+        total += strip.bytes.size() + 12;
+    std::vector<std::uint8_t> out;
+    out.reserve(total);
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.insert(out.end(), signature, signature + 8);
+    std::vector<std::uint8_t> header;
+    appendBig32(header, std::uint32_t(image.width()));
+    appendBig32(header, std::uint32_t(image.height()));
+    header.insert(header.end(), {8, std::uint8_t(opaque ? 2 : 6), 0, 0, 0});
+    appendChunk(out, "IHDR", header);
+    // sRGB, with the gamma and chromaticities that stand for it for readers without sRGB.
+    std::vector<std::uint8_t> gamma;
+    appendBig32(gamma, 45455);
+    appendChunk(out, "gAMA", gamma);
+    std::vector<std::uint8_t> chromaticities;
+    for (std::uint32_t value : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u})
+        appendBig32(chromaticities, value);
+    appendChunk(out, "cHRM", chromaticities);
+    const std::uint8_t intent = 0; // perceptual
+    appendChunk(out, "sRGB", &intent, 1);
+    if (dpi) {
+        const double perMetre = std::round(*dpi / 0.0254);
+        const std::uint32_t value = !(perMetre >= 1) ? 1u : perMetre > 2147483647.0 ? 2147483647u : std::uint32_t(perMetre);
+        std::vector<std::uint8_t> physical;
+        appendBig32(physical, value);
+        appendBig32(physical, value);
+        physical.push_back(1); // per metre
+        appendChunk(out, "pHYs", physical);
+    }
+    // One zlib stream: its header in front of the first strip, the combined checksum after
+    // the last.
+    const int levelFlag = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    const std::uint8_t cmf = 0x78;
+    std::uint8_t flags = std::uint8_t(levelFlag << 6);
+    flags = std::uint8_t(flags + (31 - (cmf * 256 + flags) % 31) % 31);
+    uLong adler = 1;
+    for (const auto& strip : strips)
+        adler = adler32_combine(adler, strip.adler, z_off_t(strip.rawLength));
+    strips.front().bytes.insert(strips.front().bytes.begin(), {cmf, flags});
+    appendBig32(strips.back().bytes, std::uint32_t(adler));
+    for (auto& strip : strips) {
+        appendChunk(out, "IDAT", strip.bytes);
+        std::vector<std::uint8_t>().swap(strip.bytes);
+    }
+    appendChunk(out, "IEND", nullptr, 0);
+    return out;
+}
+
+} // namespace platform

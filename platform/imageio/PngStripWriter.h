@@ -1,0 +1,39 @@
+#pragma once
+
+// A PNG writer that deflates its rows in parallel strips. Every strip is filtered and
+// compressed on its own task, primed with the last 32 KiB of the rows before it, so matches
+// still reach back across the strip boundary and the file stays within a few bytes of one
+// deflate stream over the whole picture. Strips end on a sync flush and follow each other in
+// one zlib stream; the checksum is combined from the strips'. The strip height depends only on
+// the row length, so the bytes are the same whatever the number of threads.
+//
+// Pixels: premultiplied B G R A in, 8-bit RGB (opaque) or straight RGBA out. Each row takes the
+// filter whose residuals, read as signed bytes, sum to the least (None at level 0), and the
+// residuals deflate with Z_FILTERED: the choices libpng makes by default, so files are as small
+// as its own at the same level. Chunks: IHDR, gAMA, cHRM and sRGB for sRGB, pHYs when a
+// resolution is given, one IDAT per strip, IEND.
+
+#include "platform/graphics/Image.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class PngStripWriter {
+public:
+    // Raw (filtered) bytes per strip: large enough that the sync flush and the restart of the
+    // match search cost nothing measurable, small enough to keep every core busy on a picture
+    // of a few hundred rows.
+    static constexpr std::size_t kStripBytes = 256 * 1024;
+
+    // The whole file, or an error text; `image` must be 32-bit BGRA.
+    static std::optional<std::vector<std::uint8_t>> encode(const Image& image, bool opaque, int zlibLevel,
+                                                           std::optional<double> dpi, std::string& error);
+    // Rows per strip for a row of `rowBytes` filtered bytes (filter byte included).
+    static std::size_t rowsPerStrip(std::size_t rowBytes);
+};
+
+} // namespace platform
