@@ -361,9 +361,13 @@ bool ShowroomSheet::acceptsUndoOrRedo() const
 
 std::string ShowroomSheet::undoNameForKey(const std::string& key)
 {
-    if (m_showroomUIController)
-        if (const auto* text = textDescriptionForKey(m_showroomUIController->propertyEditDictionaries(), key))
+    if (m_showroomUIController) {
+        // The editors' descriptions come back by value: the found text points into them, so they
+        // must outlive the read of it.
+        const auto descriptions = m_showroomUIController->propertyEditDictionaries();
+        if (const auto* text = textDescriptionForKey(descriptions, key))
             return *text;
+    }
     return title().value_or("");
 }
 
