@@ -87,6 +87,17 @@ std::shared_ptr<const std::uint8_t> allocateBytes(std::size_t count)
         memory, [](const std::uint8_t* p) { std::free(const_cast<std::uint8_t*>(p)); });
 }
 
+// The same without clearing, for bytes that are written over whole before anyone reads them
+// (a large block reused from the heap would otherwise be cleared for nothing).
+std::shared_ptr<const std::uint8_t> allocateBytesToOverwrite(std::size_t count)
+{
+    auto* memory = static_cast<std::uint8_t*>(std::malloc(count == 0 ? 1 : count));
+    if (!memory)
+        return nullptr;
+    return std::shared_ptr<const std::uint8_t>(
+        memory, [](const std::uint8_t* p) { std::free(const_cast<std::uint8_t*>(p)); });
+}
+
 // Textures that could not be freed because the quit had begun; they live as long as the process.
 void keepForTheRestOfTheProcess(std::shared_ptr<void> object)
 {
@@ -311,7 +322,8 @@ void MNImageDescriptor::convertToInternalCGImage()
         waitForCommandBufferIfNeeded();
         const auto& texture = m_textureStore->texture;
         const std::size_t bytesPerRow = std::size_t(texture->width()) * 4;
-        if (auto bytes = allocateBytes(bytesPerRow * texture->height())) {
+        // The copy below fills every byte (rows of exactly the texture's width).
+        if (auto bytes = allocateBytesToOverwrite(bytesPerRow * texture->height())) {
             if (texture->getBytes(const_cast<std::uint8_t*>(bytes.get()), bytesPerRow,
                                   platform::gpu::Region::make2D(0, 0, texture->width(), texture->height())))
                 image = platform::Image::createWithBytes(

@@ -155,8 +155,18 @@ void runBlur(void* pixels, bool bytes, int width, int height, std::size_t stride
     }
     const GaussianBlurKernelSet& set = kernels();
     const int groups = (height - 1) / kGaussianBlurRowGroup + 1;
-    parallelForRange(0, groups, 1, [&](std::int64_t begin, std::int64_t end) { set.rows(job, int(begin), int(end)); });
     const int strips = (width - 1) / set.stripPixels + 1;
+    // A small picture (a shadow or a glow of one object: a few thousand pixels) is blurred on
+    // the calling thread. Its few groups and strips are worth less than waking the workers,
+    // which then spin and yield before they sleep again: with a thousand such blurs in a row
+    // that cost more processor time than the blurs. Every group and strip is filtered alone,
+    // so where it runs changes no result.
+    if (std::int64_t(width) * height <= GaussianBlur::kOneThreadUpToPixels) {
+        set.rows(job, 0, groups);
+        set.strips(job, 0, strips);
+        return;
+    }
+    parallelForRange(0, groups, 1, [&](std::int64_t begin, std::int64_t end) { set.rows(job, int(begin), int(end)); });
     parallelForRange(0, strips, 1, [&](std::int64_t begin, std::int64_t end) { set.strips(job, int(begin), int(end)); });
 }
 

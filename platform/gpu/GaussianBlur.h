@@ -13,7 +13,7 @@
 // Sigma <= 0 or not finite leaves the pixels unchanged.
 //
 // Work is spread over the cores with oneTBB: columns in strips for the vertical direction,
-// rows in groups of four for the horizontal one. The 4 channels of a pixel times 4 columns or
+// rows in groups of four for the horizontal one (a small picture stays on the calling thread). The 4 channels of a pixel times 4 columns or
 // rows are filtered as one vector; the kernel is picked at run time from the widest the
 // processor has (AVX-512, AVX2 + FMA, or 4-float vectors anywhere), so the build itself needs
 // no particular processor.
@@ -26,6 +26,9 @@ namespace platform::gpu {
 class GaussianBlur {
 public:
     static constexpr double kExactTapsBelowSigma = 3.0;
+    // Pictures of at most this many pixels (about a tenth of a millisecond of blurring on one
+    // core) are blurred on the calling thread alone.
+    static constexpr std::int64_t kOneThreadUpToPixels = 128 * 128;
 
     // Premultiplied float RGBA (4 floats per pixel), rows of strideFloats floats, in place.
     static void blurRGBAFloat(float* pixels, int width, int height, std::size_t strideFloats, double sigma);

@@ -213,6 +213,10 @@ bool Texture::replaceRegion(const Region& region, uint32_t level, const void* so
         logDiagnostic("replaceRegion refused");
         return false;
     }
+    // A copy over every pixel leaves none of the owed zeros to read: clearing them first would
+    // write the whole texture twice.
+    if (region.origin.x == 0 && region.origin.y == 0 && region.size.width == width() && region.size.height == height())
+        willWriteEveryPixel();
     const size_t bpp = bytesPerPixel();
     const size_t rowLength = size_t(region.size.width) * bpp;
     const auto* src = static_cast<const uint8_t*>(source);

@@ -1,13 +1,14 @@
 // A pass that only resolves what the pass before it stored is run together with that pass.
 // Whatever the device does with it, both textures must end with the bytes the two passes give
 // when run one after the other; and the large textures that make this worth doing read as
-// transparent black when new.
+// transparent black when new, and keep what is copied into them.
 
 #include "GpuTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace gputest;
 
@@ -172,5 +173,44 @@ TEST(TextureMemoryReuse, AReusedTextureReadsAsTransparentBlackWhateverItsFirstUs
             EXPECT_TRUE(zero && bytes[length - 1] == 0 && bytes[length / 2] == 0);
         }
         EXPECT_EQ(pixelAt(*c.resolved, 2000, 1100), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+    }
+}
+
+// Bytes copied into a reused texture are what it then holds: a copy over every pixel needs no
+// zeros first, and a copy over part of it leaves the rest transparent black, not the bytes of
+// the texture that held the memory before.
+TEST(TextureMemoryReuse, CopiedBytesAreKeptAndTheRestReadsTransparentBlack)
+{
+    registerTestFunctions();
+    struct Case {
+        const char* name;
+        uint32_t x, y, width, height;
+    };
+    for (const Case& copy : {Case{"every pixel", 0, 0, 2048, 1200}, Case{"a band", 0, 300, 2048, 600},
+                             Case{"a corner", 1000, 0, 1048, 1200}}) {
+        SCOPED_TRACE(copy.name);
+        {
+            Canvas stale = makeCanvas(2048, 1200, 4);
+            stale.resolved->fill({0.25, 1, 0.5, 1});
+        }
+        Canvas c = makeCanvas(2048, 1200, 4);
+        ASSERT_TRUE(c.resolved->owesZeros());
+        std::vector<uint8_t> source(size_t(copy.width) * copy.height * 4);
+        for (size_t i = 0; i < source.size(); ++i)
+            source[i] = uint8_t(1 + i % 251);
+        ASSERT_TRUE(c.resolved->replaceRegion(Region::make2D(copy.x, copy.y, copy.width, copy.height), 0, source.data(),
+                                              size_t(copy.width) * 4));
+        int wrong = 0;
+        for (uint32_t y = 0; y < 1200; ++y)
+            for (uint32_t x = 0; x < 2048; x += 7) {
+                const bool inside = x >= copy.x && x < copy.x + copy.width && y >= copy.y && y < copy.y + copy.height;
+                const auto pixel = pixelAt(*c.resolved, x, y);
+                for (int k = 0; k < 4; ++k) {
+                    const uint8_t expected =
+                        inside ? source[(size_t(y - copy.y) * copy.width + (x - copy.x)) * 4 + size_t(k)] : 0;
+                    wrong += pixel[size_t(k)] != expected;
+                }
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }

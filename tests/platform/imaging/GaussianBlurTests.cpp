@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,49 @@ TEST(GaussianBlur, EveryVectorWidthMeetsTheSameAccuracy)
         }
     }
     GaussianBlur::limitVectorLanes(0);
+}
+
+// A picture small enough to be blurred on the calling thread alone gives the same bytes as the
+// same picture in the corner of one large enough to be spread over the workers (zeros to its
+// right and below leave its pixels exactly as they are).
+TEST(GaussianBlur, ASmallPictureBlursAsItDoesInsideALargeOne)
+{
+    constexpr int w = 37, h = 29, bigW = 211, bigH = 157;
+    static_assert(w * h <= GaussianBlur::kOneThreadUpToPixels && bigW * bigH > GaussianBlur::kOneThreadUpToPixels);
+    std::vector<std::uint8_t> small(size_t(w) * h * 4);
+    std::uint32_t seed = 12345;
+    for (size_t i = 0; i < small.size(); i += 4) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint8_t alpha = std::uint8_t(seed >> 24);
+        for (int c = 0; c < 3; ++c)
+            small[i + c] = std::uint8_t(((seed >> (8 * c)) & 0xff) * alpha / 255);
+        small[i + 3] = alpha;
+    }
+    for (double sigma : {1.5, 6.0, 20.0}) {
+        SCOPED_TRACE(sigma);
+        std::vector<std::uint8_t> big(size_t(bigW) * bigH * 4, 0);
+        std::vector<float> smallFloats(small.size()), bigFloats(big.size(), 0.0f);
+        for (int y = 0; y < h; ++y)
+            for (int i = 0; i < w * 4; ++i) {
+                const std::uint8_t v = small[size_t(y) * w * 4 + i];
+                big[size_t(y) * bigW * 4 + i] = v;
+                smallFloats[size_t(y) * w * 4 + i] = bigFloats[size_t(y) * bigW * 4 + i] = v / 255.0f;
+            }
+        std::vector<std::uint8_t> alone = small;
+        GaussianBlur::blurBGRA8(alone.data(), w, h, size_t(w) * 4, sigma);
+        GaussianBlur::blurBGRA8(big.data(), bigW, bigH, size_t(bigW) * 4, sigma);
+        GaussianBlur::blurRGBAFloat(smallFloats.data(), w, h, size_t(w) * 4, sigma);
+        GaussianBlur::blurRGBAFloat(bigFloats.data(), bigW, bigH, size_t(bigW) * 4, sigma);
+        EXPECT_NE(alone, small);
+        int bytesDiffer = 0, floatsDiffer = 0;
+        for (int y = 0; y < h; ++y)
+            for (int i = 0; i < w * 4; ++i) {
+                bytesDiffer += alone[size_t(y) * w * 4 + i] != big[size_t(y) * bigW * 4 + i];
+                floatsDiffer += smallFloats[size_t(y) * w * 4 + i] != bigFloats[size_t(y) * bigW * 4 + i];
+            }
+        EXPECT_EQ(bytesDiffer, 0);
+        EXPECT_EQ(floatsDiffer, 0);
+    }
 }
 
 namespace {
