@@ -5,7 +5,9 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -115,9 +117,14 @@ Result<void> AnimatedGifWriter::addFrame(const Image& source, double delaySecond
     GifFreeMapObject(map);
     if (described == GIF_ERROR)
         return fail(giflibError(m_gif->Error, "frame descriptor"));
-    for (int y = 0; y < m_height; ++y)
-        if (EGifPutLine(m_gif, quantized.indices.data() + std::size_t(y) * std::size_t(m_width), m_width) == GIF_ERROR)
+    // The rows lie one after another: as many as an int counts go in one call (the encoder's
+    // state runs on from row to row either way, so the bytes are the same as row by row).
+    const int rowsPerCall = std::max(1, int(std::numeric_limits<int>::max() / m_width));
+    for (int y = 0; y < m_height; y += rowsPerCall) {
+        const int rows = std::min(rowsPerCall, m_height - y);
+        if (EGifPutLine(m_gif, quantized.indices.data() + std::size_t(y) * std::size_t(m_width), m_width * rows) == GIF_ERROR)
             return fail(giflibError(m_gif->Error, "frame pixels"));
+    }
     ++m_frames;
     return {};
 }
