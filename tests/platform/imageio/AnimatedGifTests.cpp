@@ -172,7 +172,7 @@ TEST(ColorQuantizerTest, FewColoursComeBackExactly)
     const Case cases[] = {
         {"long runs", 12, 40, false, 256},      {"runs broken by transparent pixels", 12, 3, true, 256},
         {"a new colour at every pixel", 200, 1, false, 256}, {"every entry used", 256, 2, false, 256},
-        {"every entry used with transparency", 255, 1, true, 256}, {"small palette", 7, 5, true, 8},
+        {"every entry used with transparency", 255, 2, true, 256}, {"small palette", 7, 5, true, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
