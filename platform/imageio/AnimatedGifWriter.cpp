@@ -4,9 +4,16 @@
 #include "platform/imageio/ImageIOError.h"
 
 #include <gif_lib.h>
+#if !defined(__SANITIZE_THREAD__)
+#include <oneapi/tbb/task_group.h>
+#endif
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -28,6 +35,40 @@ Error giflibError(int code, const char* what)
 }
 
 } // namespace
+
+// One frame's coding at a time, beside the quantising of the next.
+class AnimatedGifWriter::FrameCoding {
+public:
+    ~FrameCoding() { wait(); }
+    void run(std::function<void()> code)
+    {
+#if defined(__SANITIZE_THREAD__)
+        // ThreadSanitizer cannot see oneTBB's own hand-offs (the library is not instrumented);
+        // a plain thread keeps the same order.
+        m_thread = std::thread(std::move(code));
+#else
+        m_tasks.run(std::move(code));
+#endif
+    }
+    void wait()
+    {
+#if defined(__SANITIZE_THREAD__)
+        if (m_thread.joinable())
+            m_thread.join();
+#else
+        m_tasks.wait();
+#endif
+    }
+
+private:
+#if defined(__SANITIZE_THREAD__)
+    std::thread m_thread;
+#else
+    tbb::task_group m_tasks;
+#endif
+};
+
+AnimatedGifWriter::AnimatedGifWriter() : m_coding(std::make_unique<FrameCoding>()) {}
 
 AnimatedGifWriter::~AnimatedGifWriter()
 {
@@ -91,20 +132,42 @@ Result<void> AnimatedGifWriter::addFrame(const Image& source, double delaySecond
     }
 
     QuantizedImage quantized = ColorQuantizer::quantize(image.data(), m_width, m_height, image.bytesPerRow());
+    // The previous frame's coding must be done (and have succeeded) before this one's starts:
+    // the file takes the frames in order, one coder call at a time.
+    if (auto written = waitForCoding(); !written)
+        return fail(written.error());
+    ++m_frames;
+    const int delay = delayInHundredths(delaySeconds);
+    // The frame being coded is the writer's own until the next wait: nothing else touches it.
+    m_codedFrame = std::move(quantized);
+    m_coding->run([this, delay] { m_codingResult = encodeFrame(m_codedFrame, delay); });
+    return {};
+}
+
+Result<void> AnimatedGifWriter::waitForCoding()
+{
+    m_coding->wait();
+    Result<void> result = std::move(m_codingResult);
+    m_codingResult = {};
+    return result;
+}
+
+Result<void> AnimatedGifWriter::encodeFrame(QuantizedImage& quantized, int delay)
+{
     // Each frame replaces the whole picture; clearing it afterwards keeps the next frame's
     // transparent pixels from showing this one.
-    GraphicsControlBlock control {DISPOSE_BACKGROUND, false, delayInHundredths(delaySeconds), quantized.transparentIndex};
+    GraphicsControlBlock control {DISPOSE_BACKGROUND, false, delay, quantized.transparentIndex};
     GifByteType extension[4];
     const auto extensionLength = EGifGCBToExtension(&control, extension);
     if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, int(extensionLength), extension) == GIF_ERROR)
-        return fail(giflibError(m_gif->Error, "frame control"));
+        return giflibError(m_gif->Error, "frame control");
 
     int tableSize = 2;
     while (tableSize < quantized.colorCount())
         tableSize *= 2;
     ColorMapObject* map = GifMakeMapObject(tableSize, nullptr);
     if (map == nullptr)
-        return fail(ImageIOError::make(ImageIOErrorCode::EncodeFailed, "cannot write GIF: out of memory"));
+        return ImageIOError::make(ImageIOErrorCode::EncodeFailed, "cannot write GIF: out of memory");
     for (int i = 0; i < tableSize; ++i) {
         const bool used = i < quantized.colorCount();
         map->Colors[i].Red = used ? quantized.palette[std::size_t(3 * i)] : 0;
@@ -114,11 +177,15 @@ Result<void> AnimatedGifWriter::addFrame(const Image& source, double delaySecond
     const int described = EGifPutImageDesc(m_gif, 0, 0, m_width, m_height, false, map);
     GifFreeMapObject(map);
     if (described == GIF_ERROR)
-        return fail(giflibError(m_gif->Error, "frame descriptor"));
-    for (int y = 0; y < m_height; ++y)
-        if (EGifPutLine(m_gif, quantized.indices.data() + std::size_t(y) * std::size_t(m_width), m_width) == GIF_ERROR)
-            return fail(giflibError(m_gif->Error, "frame pixels"));
-    ++m_frames;
+        return giflibError(m_gif->Error, "frame descriptor");
+    // The rows lie one after another: as many as an int counts go in one call (the encoder's
+    // state runs on from row to row either way, so the bytes are the same as row by row).
+    const int rowsPerCall = std::max(1, int(std::numeric_limits<int>::max() / m_width));
+    for (int y = 0; y < m_height; y += rowsPerCall) {
+        const int rows = std::min(rowsPerCall, m_height - y);
+        if (EGifPutLine(m_gif, quantized.indices.data() + std::size_t(y) * std::size_t(m_width), m_width * rows) == GIF_ERROR)
+            return giflibError(m_gif->Error, "frame pixels");
+    }
     return {};
 }
 
@@ -126,6 +193,8 @@ Result<void> AnimatedGifWriter::finish()
 {
     if (m_gif == nullptr)
         return ImageIOError::make(ImageIOErrorCode::InvalidArgument, "cannot write GIF: begin() was not called");
+    if (auto written = waitForCoding(); !written)
+        return fail(written.error());
     if (m_frames == 0)
         return fail(ImageIOError::make(ImageIOErrorCode::InvalidArgument, "cannot write GIF: no frames"));
     int error = 0;
@@ -138,6 +207,7 @@ Result<void> AnimatedGifWriter::finish()
 
 void AnimatedGifWriter::cancel()
 {
+    waitForCoding();
     if (m_gif != nullptr) {
         int error = 0;
         EGifCloseFile(m_gif, &error);

@@ -1,14 +1,17 @@
 #pragma once
 
 // Writes an animated GIF one frame at a time (frames are quantised and written as they come,
-// never collected): each frame has its own colour table and a transparent entry when needed,
+// never collected; a frame's LZW coding runs beside the quantising of the next, one frame
+// behind): each frame has its own colour table and a transparent entry when needed,
 // its delay in hundredths of a second, and the file carries a NETSCAPE2.0 loop count. The
 // destination appears only on finish(); cancel() or dropping the writer leaves it untouched.
 
 #include "platform/foundation/Error.h"
 #include "platform/graphics/Image.h"
 #include "platform/foundation/AtomicFileWriter.h"
+#include "platform/imageio/ColorQuantizer.h"
 
+#include <memory>
 #include <string>
 
 struct GifFileType;
@@ -17,7 +20,7 @@ namespace platform {
 
 class AnimatedGifWriter {
 public:
-    AnimatedGifWriter() = default;
+    AnimatedGifWriter();
     ~AnimatedGifWriter();
     AnimatedGifWriter(const AnimatedGifWriter&) = delete;
     AnimatedGifWriter& operator=(const AnimatedGifWriter&) = delete;
@@ -25,17 +28,23 @@ public:
     // loopCount: repetitions stored in the file, 0 for forever (clamped to 0..65535).
     Result<void> begin(const std::string& path, int loopCount);
     // The first frame sets the picture size; later frames must have the same size. The delay
-    // in seconds is written as round(100 x delay) hundredths.
+    // in seconds is written as round(100 x delay) hundredths. A failure to write a frame is
+    // reported by the next addFrame or by finish().
     Result<void> addFrame(const Image& image, double delaySeconds);
     Result<void> finish();
     void cancel();
+    // Frames handed over since begin().
     int frameCount() const { return m_frames; }
 
     // round(100 x seconds), clamped to 0..65535.
     static int delayInHundredths(double seconds);
 
 private:
+    class FrameCoding;
     Result<void> fail(Error error);
+    // Waits for the frame being coded; its outcome.
+    Result<void> waitForCoding();
+    Result<void> encodeFrame(QuantizedImage& quantized, int delay);
 
     AtomicFileWriter m_file;
     GifFileType* m_gif = nullptr;
@@ -44,6 +53,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_frames = 0;
+    std::unique_ptr<FrameCoding> m_coding;
+    QuantizedImage m_codedFrame;
+    Result<void> m_codingResult;
 };
 
 } // namespace platform

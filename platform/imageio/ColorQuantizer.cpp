@@ -18,12 +18,6 @@ struct Bin {
     std::uint64_t r = 0, g = 0, b = 0;
 };
 
-struct Box {
-    int lo[3];
-    int hi[3]; // inclusive, 0..31
-    std::uint64_t count;
-};
-
 inline int binOf(std::uint32_t rgb)
 {
     return int(((rgb >> 19) & 31) << 10 | ((rgb >> 11) & 31) << 5 | ((rgb >> 3) & 31));
@@ -44,43 +38,67 @@ inline std::uint32_t straightColor(const std::uint8_t* p)
     return r << 16 | g << 8 | b;
 }
 
-// Exact colours when they fit in `limit`; false otherwise.
-bool collectExact(const std::vector<std::uint32_t>& colors, int limit, std::vector<std::uint32_t>& out)
-{
-    // Open addressing over a small table; 1024 slots for at most 256 colours.
-    std::array<std::uint32_t, 1024> table;
-    table.fill(kTransparent);
-    for (std::uint32_t c : colors) {
-        if (c == kTransparent)
-            continue;
-        std::uint32_t slot = (c * 2654435761u) >> 22;
+// Open addressing over a small table: 1024 slots for at most 256 colours.
+struct ExactColors {
+    static std::uint32_t slotOf(std::uint32_t c) { return (c * 2654435761u) >> 22; }
+    std::uint32_t find(std::uint32_t c) const
+    {
+        std::uint32_t slot = slotOf(c);
         while (table[slot] != kTransparent && table[slot] != c)
             slot = (slot + 1) & 1023;
-        if (table[slot] == c)
+        return slot;
+    }
+    std::array<std::uint32_t, 1024> table;
+    std::array<std::uint8_t, 1024> index;
+};
+
+// Exact colours when they fit in `limit`; false otherwise. Runs of one colour (most of flat
+// artwork) cost one comparison a pixel.
+bool collectExact(const std::vector<std::uint32_t>& colors, int limit, std::vector<std::uint32_t>& out, ExactColors& exact)
+{
+    exact.table.fill(kTransparent);
+    std::uint32_t last = kTransparent;
+    for (std::uint32_t c : colors) {
+        if (c == kTransparent || c == last)
+            continue;
+        last = c;
+        const std::uint32_t slot = exact.find(c);
+        if (exact.table[slot] == c)
             continue;
         if (int(out.size()) == limit)
             return false;
-        table[slot] = c;
+        exact.table[slot] = c;
         out.push_back(c);
     }
     return true;
 }
 
-void shrink(Box& box, const std::vector<Bin>& bins)
+// A box of the colour cube: its bounds (inclusive, 0..31) and the occupied bins inside it,
+// kept as the range [begin, end) of one shared list of bin numbers. Boxes partition that list,
+// so a split and a shrink walk only the bins that hold pixels, never the empty cells of the
+// cube (a frame of flat artwork fills a few thousand of the 32,768).
+struct Box {
+    int lo[3];
+    int hi[3];
+    std::uint64_t count;
+    std::size_t begin;
+    std::size_t end;
+};
+
+inline int channelOf(int bin, int axis) { return (bin >> (10 - 5 * axis)) & 31; }
+
+void shrink(Box& box, const std::vector<Bin>& bins, const std::vector<int>& members)
 {
     int lo[3] = {31, 31, 31}, hi[3] = {0, 0, 0};
     std::uint64_t count = 0;
-    for (int r = box.lo[0]; r <= box.hi[0]; ++r)
-        for (int g = box.lo[1]; g <= box.hi[1]; ++g)
-            for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
-                const Bin& bin = bins[std::size_t(r << 10 | g << 5 | b)];
-                if (bin.count == 0)
-                    continue;
-                count += bin.count;
-                lo[0] = std::min(lo[0], r), hi[0] = std::max(hi[0], r);
-                lo[1] = std::min(lo[1], g), hi[1] = std::max(hi[1], g);
-                lo[2] = std::min(lo[2], b), hi[2] = std::max(hi[2], b);
-            }
+    for (std::size_t i = box.begin; i < box.end; ++i) {
+        const int bin = members[i];
+        count += bins[std::size_t(bin)].count;
+        for (int axis = 0; axis < 3; ++axis) {
+            const int v = channelOf(bin, axis);
+            lo[axis] = std::min(lo[axis], v), hi[axis] = std::max(hi[axis], v);
+        }
+    }
     box.count = count;
     if (count == 0)
         return;
@@ -88,11 +106,12 @@ void shrink(Box& box, const std::vector<Bin>& bins)
     std::memcpy(box.hi, hi, sizeof hi);
 }
 
-std::vector<std::uint32_t> medianCut(const std::vector<Bin>& bins, int limit)
+// `members`: the occupied bins, in any order.
+std::vector<std::uint32_t> medianCut(const std::vector<Bin>& bins, std::vector<int>& members, int limit)
 {
     std::vector<Box> boxes;
-    boxes.push_back(Box {{0, 0, 0}, {31, 31, 31}, 0});
-    shrink(boxes.back(), bins);
+    boxes.push_back(Box {{0, 0, 0}, {31, 31, 31}, 0, 0, members.size()});
+    shrink(boxes.back(), bins, members);
     while (int(boxes.size()) < limit) {
         // Split the box with the most pixels times its longest side (green weighted highest,
         // as the eye is most sensitive to it).
@@ -116,12 +135,8 @@ std::vector<std::uint32_t> medianCut(const std::vector<Bin>& bins, int limit)
         Box& box = boxes[std::size_t(best)];
         // Counts along the axis, then the median plane.
         std::uint64_t along[32] = {};
-        for (int r = box.lo[0]; r <= box.hi[0]; ++r)
-            for (int g = box.lo[1]; g <= box.hi[1]; ++g)
-                for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
-                    const int at[3] = {r, g, b};
-                    along[at[bestAxis]] += bins[std::size_t(r << 10 | g << 5 | b)].count;
-                }
+        for (std::size_t i = box.begin; i < box.end; ++i)
+            along[channelOf(members[i], bestAxis)] += bins[std::size_t(members[i])].count;
         std::uint64_t running = 0;
         int split = box.lo[bestAxis];
         for (int v = box.lo[bestAxis]; v < box.hi[bestAxis]; ++v) {
@@ -130,23 +145,25 @@ std::vector<std::uint32_t> medianCut(const std::vector<Bin>& bins, int limit)
             if (running * 2 >= box.count)
                 break;
         }
+        const auto middle = std::partition(members.begin() + std::ptrdiff_t(box.begin), members.begin() + std::ptrdiff_t(box.end),
+                                           [&](int bin) { return channelOf(bin, bestAxis) <= split; });
         Box upper = box;
         box.hi[bestAxis] = split;
+        box.end = std::size_t(middle - members.begin());
         upper.lo[bestAxis] = split + 1;
-        shrink(box, bins);
-        shrink(upper, bins);
+        upper.begin = box.end;
+        shrink(box, bins, members);
+        shrink(upper, bins, members);
         if (upper.count > 0)
             boxes.push_back(upper);
     }
     std::vector<std::uint32_t> palette;
     for (const Box& box : boxes) {
         std::uint64_t n = 0, r = 0, g = 0, b = 0;
-        for (int ri = box.lo[0]; ri <= box.hi[0]; ++ri)
-            for (int gi = box.lo[1]; gi <= box.hi[1]; ++gi)
-                for (int bi = box.lo[2]; bi <= box.hi[2]; ++bi) {
-                    const Bin& bin = bins[std::size_t(ri << 10 | gi << 5 | bi)];
-                    n += bin.count, r += bin.r, g += bin.g, b += bin.b;
-                }
+        for (std::size_t i = box.begin; i < box.end; ++i) {
+            const Bin& bin = bins[std::size_t(members[i])];
+            n += bin.count, r += bin.r, g += bin.g, b += bin.b;
+        }
         if (n > 0)
             palette.push_back(std::uint32_t((r + n / 2) / n) << 16 | std::uint32_t((g + n / 2) / n) << 8 |
                               std::uint32_t((b + n / 2) / n));
@@ -154,20 +171,37 @@ std::vector<std::uint32_t> medianCut(const std::vector<Bin>& bins, int limit)
     return palette;
 }
 
-int nearest(const std::vector<std::uint32_t>& palette, int r, int g, int b)
-{
-    int best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const int dr = int(palette[i] >> 16 & 255) - r, dg = int(palette[i] >> 8 & 255) - g, db = int(palette[i] & 255) - b;
-        const int distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = int(i);
+// The palette split into channels, so that the distances to every entry are computed side by
+// side; the first entry at the smallest distance wins.
+struct PaletteChannels {
+    explicit PaletteChannels(const std::vector<std::uint32_t>& palette)
+    {
+        size = int(palette.size());
+        for (int i = 0; i < size; ++i) {
+            r[i] = int(palette[std::size_t(i)] >> 16 & 255);
+            g[i] = int(palette[std::size_t(i)] >> 8 & 255);
+            b[i] = int(palette[std::size_t(i)] & 255);
         }
     }
-    return best;
-}
+    int nearest(int red, int green, int blue) const
+    {
+        if (size == 0)
+            return 0;
+        int distances[256];
+        int smallest = std::numeric_limits<int>::max();
+        for (int i = 0; i < size; ++i) {
+            const int dr = r[i] - red, dg = g[i] - green, db = b[i] - blue;
+            distances[i] = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+            smallest = std::min(smallest, distances[i]);
+        }
+        int i = 0;
+        while (distances[i] != smallest)
+            ++i;
+        return i;
+    }
+    int size = 0;
+    int r[256] = {}, g[256] = {}, b[256] = {};
+};
 
 } // namespace
 
@@ -198,34 +232,58 @@ QuantizedImage ColorQuantizer::quantize(const std::uint8_t* pixels, int width, i
     const int limit = maxColors - (hasTransparent ? 1 : 0);
     std::vector<std::uint32_t> palette;
     out.indices.resize(count);
-    if (collectExact(colors, limit, palette)) {
+    ExactColors exact;
+    if (collectExact(colors, limit, palette, exact)) {
+        // Indices in the order of the sorted colours, found through the table.
         std::sort(palette.begin(), palette.end());
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            exact.index[exact.find(palette[i])] = std::uint8_t(i);
+        std::uint32_t last = kTransparent;
+        std::uint8_t lastIndex = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            if (colors[i] == kTransparent)
+            const std::uint32_t c = colors[i];
+            if (c == kTransparent)
                 continue;
-            out.indices[i] = std::uint8_t(std::lower_bound(palette.begin(), palette.end(), colors[i]) - palette.begin());
+            if (c != last) {
+                last = c;
+                lastIndex = exact.index[exact.find(c)];
+            }
+            out.indices[i] = lastIndex;
         }
     } else {
         struct BinsKept;
         auto& bins = platform::ThreadKept<std::vector<Bin>, BinsKept>::mine();
         bins.assign(kBins, Bin {});
-        for (std::uint32_t c : colors) {
+        // A run of one colour is added to its bin at once: flat artwork is mostly long runs, and
+        // adding pixel by pixel would make every pixel wait for the previous one's sums.
+        for (std::size_t i = 0; i < count;) {
+            const std::uint32_t c = colors[i];
+            std::size_t end = i + 1;
+            while (end < count && colors[end] == c)
+                ++end;
+            const std::uint64_t run = end - i;
+            i = end;
             if (c == kTransparent)
                 continue;
             Bin& bin = bins[std::size_t(binOf(c))];
-            ++bin.count;
-            bin.r += c >> 16 & 255, bin.g += c >> 8 & 255, bin.b += c & 255;
+            bin.count += std::uint32_t(run);
+            bin.r += run * (c >> 16 & 255), bin.g += run * (c >> 8 & 255), bin.b += run * (c & 255);
         }
-        palette = medianCut(bins, limit);
+        struct MembersKept;
+        auto& members = platform::ThreadKept<std::vector<int>, MembersKept>::mine();
+        members.clear();
+        for (int i = 0; i < kBins; ++i)
+            if (bins[std::size_t(i)].count != 0)
+                members.push_back(i);
+        palette = medianCut(bins, members, limit);
         // Each used bin maps to the palette entry nearest to its mean colour.
+        const PaletteChannels channels(palette);
         std::vector<std::int16_t> map(kBins, -1);
-        for (int i = 0; i < kBins; ++i) {
+        for (int i : members) {
             const Bin& bin = bins[std::size_t(i)];
-            if (bin.count == 0)
-                continue;
             const std::uint32_t n = bin.count;
-            map[std::size_t(i)] = std::int16_t(nearest(palette, int((bin.r + n / 2) / n), int((bin.g + n / 2) / n),
-                                                       int((bin.b + n / 2) / n)));
+            map[std::size_t(i)] = std::int16_t(channels.nearest(int((bin.r + n / 2) / n), int((bin.g + n / 2) / n),
+                                                                int((bin.b + n / 2) / n)));
         }
         for (std::size_t i = 0; i < count; ++i)
             if (colors[i] != kTransparent)

@@ -14,6 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -169,6 +173,36 @@ bool readJpeg(JpegReadState* state, JpegErrorManager* errors)
     return true;
 }
 
+// Premultiplied colour over white, c + (255 - a) in each channel, four pixels at a time where
+// the processor allows: the encoder's own work is a few times this loop's, so a byte-by-byte
+// form would show in every export.
+void overWhiteRow(const std::uint8_t* in, std::uint8_t* out, std::size_t width)
+{
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000u));
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+        // 255 - a, moved down into the lowest byte, then copied into the three above it.
+        __m128i rest = _mm_srli_epi32(_mm_andnot_si128(pixels, alphaBytes), 24);
+        rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 8));
+        rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 16));
+        // Saturating, as premultiplied data from outside may hold a channel above its alpha.
+        const __m128i flattened = _mm_or_si128(_mm_adds_epu8(pixels, rest), alphaBytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), flattened);
+    }
+#endif
+    for (; x < width; ++x) {
+        const std::uint8_t* p = in + 4 * x;
+        std::uint8_t* o = out + 4 * x;
+        const unsigned rest = 255u - p[3];
+        o[0] = std::uint8_t(std::min(255u, p[0] + rest));
+        o[1] = std::uint8_t(std::min(255u, p[1] + rest));
+        o[2] = std::uint8_t(std::min(255u, p[2] + rest));
+        o[3] = 255;
+    }
+}
+
 bool writeJpeg(const Image* image, int quality, unsigned density, JpegWriteState* state, JpegErrorManager* errors)
 {
     jpeg_compress_struct cinfo;
@@ -201,15 +235,7 @@ bool writeJpeg(const Image* image, int quality, unsigned density, JpegWriteState
     const std::size_t width = std::size_t(image->width());
     while (cinfo.next_scanline < cinfo.image_height) {
         const std::uint8_t* in = image->data() + std::size_t(cinfo.next_scanline) * image->bytesPerRow();
-        std::uint8_t* out = state->row;
-        // Premultiplied colour over white: c + (255 - a).
-        for (std::size_t x = 0; x < width; ++x, in += 4, out += 4) {
-            const unsigned rest = 255u - in[3];
-            out[0] = std::uint8_t(std::min(255u, in[0] + rest));
-            out[1] = std::uint8_t(std::min(255u, in[1] + rest));
-            out[2] = std::uint8_t(std::min(255u, in[2] + rest));
-            out[3] = 255;
-        }
+        overWhiteRow(in, state->row, width);
         JSAMPROW rows[1] = {state->row};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }

@@ -3,8 +3,15 @@
 // - ours: the movie exporter writing the GIF (each frame rendered, quantised and written);
 // - baseline: the exporter's frame rendering alone, the same 61 times, nothing written.
 // Both must give the same frame pixels (compared before quantising) before anything is timed.
-// Argument: threads (1, or 0 for every core). Wall time is the real time of one export, CPU the
-// whole process's processor time, worker threads included.
+// The quantiser alone, on the same 61 frames rendered once beforehand:
+// - ours: the colour quantiser the writer runs on every frame (palette and indices);
+// - baseline: libimagequant at its default speed, no dithering (ours does not dither either),
+//   remapping each frame to its palette. It is handed straight RGBA made once outside its time,
+//   which favours it slightly: ours reads the premultiplied frame inside its time.
+// Both report the PSNR of the 61 quantised frames against the rendered ones (RGB, all pixels).
+// Argument: threads (1, or 0 for every core); libimagequant's OpenMP team is set to the same
+// count. Wall time is the real time of one export (or one pass over the frames), CPU the whole
+// process's processor time, worker threads included.
 
 #include "bench/support/PrivateBenchHome.h"
 
@@ -18,8 +25,10 @@
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/imageio/ColorQuantizer.h"
 
 #include <benchmark/benchmark.h>
+#include <libimagequant.h>
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 
@@ -27,6 +36,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <unistd.h>
+
+// libimagequant runs its loops on an OpenMP team; its size follows the benchmark's thread count.
+extern "C" void omp_set_num_threads(int count);
 
 namespace {
 
@@ -146,10 +158,133 @@ void gifBenchmark(benchmark::State& state, bool ours)
 void BM_GIFExport61Frames(benchmark::State& state) { gifBenchmark(state, true); }
 void BM_RenderSame61FramesAlone(benchmark::State& state) { gifBenchmark(state, false); }
 
+// --- The quantiser alone ----------------------------------------------------------------------
+
+struct RenderedFrames {
+    std::vector<platform::Image> premultiplied; // what the writer is handed
+    std::vector<std::vector<std::uint8_t>> rgba; // the same, straight R G B A, for libimagequant
+};
+
+const RenderedFrames& renderedFrames()
+{
+    static const RenderedFrames frames = [] {
+        RenderedFrames made;
+        auto document = animatedDocument();
+        auto exporter = MovieExporter::initWithObjectsContainer(document->primaryObjectsContainer());
+        for (int k = 0; k < kFrames; ++k) {
+            const platform::Image frame = exporter->renderFrameAtTime(float(k) / kRate).convertedToBGRA();
+            std::vector<std::uint8_t> rgba(std::size_t(frame.width()) * std::size_t(frame.height()) * 4);
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    const std::uint8_t* p = frame.data() + std::size_t(y) * frame.bytesPerRow() + 4 * std::size_t(x);
+                    std::uint8_t* o = &rgba[(std::size_t(y) * std::size_t(frame.width()) + std::size_t(x)) * 4];
+                    const unsigned a = p[3];
+                    auto straight = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, c * 255u / a); };
+                    o[0] = std::uint8_t(straight(p[2])), o[1] = std::uint8_t(straight(p[1])), o[2] = std::uint8_t(straight(p[0]));
+                    o[3] = std::uint8_t(a);
+                }
+            made.premultiplied.push_back(frame);
+            made.rgba.push_back(std::move(rgba));
+        }
+        exporter.reset();
+        document->teardown();
+        return made;
+    }();
+    return frames;
+}
+
+struct Quantised {
+    std::vector<std::uint8_t> indices;
+    std::vector<std::uint8_t> palette; // R G B triples
+};
+
+Quantised quantiseOurs(const platform::Image& frame)
+{
+    auto q = platform::ColorQuantizer::quantize(frame.data(), frame.width(), frame.height(), frame.bytesPerRow());
+    return {std::move(q.indices), std::move(q.palette)};
+}
+
+Quantised quantiseLibimagequant(const std::vector<std::uint8_t>& rgba, int width, int height)
+{
+    Quantised out;
+    liq_attr* attributes = liq_attr_create();
+    liq_set_max_colors(attributes, 256);
+    liq_image* image = liq_image_create_rgba(attributes, rgba.data(), width, height, 0);
+    liq_result* result = nullptr;
+    if (image && liq_image_quantize(image, attributes, &result) == LIQ_OK) {
+        liq_set_dithering_level(result, 0);
+        out.indices.resize(std::size_t(width) * std::size_t(height));
+        liq_write_remapped_image(result, image, out.indices.data(), out.indices.size());
+        const liq_palette* palette = liq_get_palette(result);
+        for (unsigned i = 0; i < palette->count; ++i)
+            out.palette.insert(out.palette.end(), {palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+        liq_result_destroy(result);
+    }
+    if (image)
+        liq_image_destroy(image);
+    liq_attr_destroy(attributes);
+    return out;
+}
+
+// PSNR in dB of the quantised frames against the straight colours they came from.
+double psnrOf(const std::vector<Quantised>& quantised)
+{
+    const auto& frames = renderedFrames();
+    double squares = 0;
+    double samples = 0;
+    for (std::size_t k = 0; k < quantised.size(); ++k) {
+        const auto& rgba = frames.rgba[k];
+        const auto& q = quantised[k];
+        for (std::size_t i = 0; i < q.indices.size(); ++i) {
+            const std::size_t entry = 3 * std::size_t(q.indices[i]);
+            for (int c = 0; c < 3; ++c) {
+                const double d = double(rgba[4 * i + std::size_t(c)]) - double(entry + 2 < q.palette.size() ? q.palette[entry + std::size_t(c)] : 0);
+                squares += d * d;
+            }
+            samples += 3;
+        }
+    }
+    const double mse = samples > 0 ? squares / samples : 0;
+    return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+}
+
+void quantiserBenchmark(benchmark::State& state, bool ours)
+{
+    const int threads = threadsFor(state.range(0));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+    omp_set_num_threads(threads);
+    const auto& frames = renderedFrames();
+    const int width = frames.premultiplied.front().width(), height = frames.premultiplied.front().height();
+    auto all = [&] {
+        std::vector<Quantised> quantised;
+        for (int k = 0; k < kFrames; ++k)
+            quantised.push_back(ours ? quantiseOurs(frames.premultiplied[std::size_t(k)])
+                                     : quantiseLibimagequant(frames.rgba[std::size_t(k)], width, height));
+        return quantised;
+    };
+    const auto first = all();
+    for (const auto& q : first)
+        if (q.indices.size() != std::size_t(width) * std::size_t(height) || q.palette.empty() || q.palette.size() > 3 * 256) {
+            state.SkipWithError("a frame was not quantised");
+            return;
+        }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(all());
+    state.counters["threads"] = threads;
+    state.counters["frames"] = kFrames;
+    state.counters["PSNR_dB"] = psnrOf(first);
+    state.SetLabel(std::string(ours ? "our quantiser" : "libimagequant, no dithering") + ", the 61 rendered frames");
+}
+
+void BM_QuantiseOurs61Frames(benchmark::State& state) { quantiserBenchmark(state, true); }
+void BM_QuantiseLibimagequant61Frames(benchmark::State& state) { quantiserBenchmark(state, false); }
+
 #define GIF_BENCHMARK(name)                                                                                             \
     BENCHMARK(name)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3)
 
 GIF_BENCHMARK(BM_GIFExport61Frames);
 GIF_BENCHMARK(BM_RenderSame61FramesAlone);
+GIF_BENCHMARK(BM_QuantiseOurs61Frames);
+GIF_BENCHMARK(BM_QuantiseLibimagequant61Frames);
 
 } // namespace

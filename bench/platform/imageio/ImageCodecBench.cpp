@@ -7,7 +7,9 @@
 // RGBA rows; libjpeg-turbo with jpeg_set_defaults at the same quality (80) and the settings ours
 // adds (optimized Huffman tables, a JFIF header with the same density), fed the same rows ours
 // writes (colour over white). Those conversions are made once outside the timing, which
-// favours the baselines slightly: ours converts inside its time. Decoding: libpng to BGRA with
+// favours the baselines slightly: ours converts inside its time. JPEG encoding has a second
+// baseline that puts each row over white inside its time, just before handing it over, so the
+// colour conversion is measured on both sides there (the row of the comparison). Decoding: libpng to BGRA with
 // straight alpha, libjpeg-turbo to BGRX with its default (slow integer) transform.
 //
 // Before timing, each case checks that the two sides agree: encoders by decoding both files
@@ -219,7 +221,8 @@ struct JpegErrors {
     std::jmp_buf jump;
 };
 
-std::vector<std::uint8_t> plainJpegEncode(const std::vector<std::uint8_t>& bgrx, int width, int height)
+// `rowAt(y)` hands over the BGRX row y.
+template <class RowAt> std::vector<std::uint8_t> plainJpegEncodeRows(RowAt rowAt, int width, int height)
 {
     jpeg_compress_struct cinfo;
     JpegErrors errors;
@@ -247,7 +250,7 @@ std::vector<std::uint8_t> plainJpegEncode(const std::vector<std::uint8_t>& bgrx,
     cinfo.Y_density = 300;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(bgrx.data() + std::size_t(cinfo.next_scanline) * std::size_t(width) * 4);
+        JSAMPROW row = const_cast<JSAMPROW>(rowAt(int(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -255,6 +258,31 @@ std::vector<std::uint8_t> plainJpegEncode(const std::vector<std::uint8_t>& bgrx,
     std::vector<std::uint8_t> out(data, data + size);
     std::free(data);
     return out;
+}
+
+std::vector<std::uint8_t> plainJpegEncode(const std::vector<std::uint8_t>& bgrx, int width, int height)
+{
+    return plainJpegEncodeRows([&](int y) { return bgrx.data() + std::size_t(y) * std::size_t(width) * 4; }, width, height);
+}
+
+// The premultiplied picture put over white one row at a time, just before the row is handed to
+// the encoder, as a plain program writing JPEG from such pixels does.
+std::vector<std::uint8_t> plainJpegEncodeOverWhite(const Image& image)
+{
+    std::vector<std::uint8_t> row(std::size_t(image.width()) * 4);
+    return plainJpegEncodeRows(
+        [&](int y) {
+            const std::uint8_t* in = image.data() + std::size_t(y) * image.bytesPerRow();
+            std::uint8_t* o = row.data();
+            for (int x = 0; x < image.width(); ++x, in += 4, o += 4) {
+                const unsigned rest = 255u - in[3];
+                for (int c = 0; c < 3; ++c)
+                    o[c] = std::uint8_t(std::min(255u, in[c] + rest));
+                o[3] = 255;
+            }
+            return row.data();
+        },
+        image.width(), image.height());
 }
 
 Plain plainJpegDecode(const std::vector<std::uint8_t>& file)
@@ -403,6 +431,22 @@ void JpegEncodeLibjpeg(benchmark::State& state)
     state.counters["MB"] = double(theirs.size()) / 1e6;
 }
 
+// The same baseline with the colour over white inside its time, as ours has it.
+void JpegEncodeLibjpegConvertingRows(benchmark::State& state)
+{
+    const Image& image = picture();
+    const auto theirs = plainJpegEncodeOverWhite(image);
+    if (theirs != plainJpegEncode(overWhiteBGRX(image), kSide, kSide)) {
+        state.SkipWithError("converting row by row changed the file");
+        return;
+    }
+    for (auto _ : state) {
+        auto jpeg = plainJpegEncodeOverWhite(image);
+        benchmark::DoNotOptimize(jpeg.data());
+    }
+    state.counters["MB"] = double(theirs.size()) / 1e6;
+}
+
 void JpegDecodeOurs(benchmark::State& state)
 {
     const auto file = plainJpegEncode(overWhiteBGRX(picture()), kSide, kSide);
@@ -433,5 +477,6 @@ BENCHMARK(PngDecodeOurs)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PngDecodeLibpng)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(JpegEncodeOurs)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(JpegEncodeLibjpeg)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(JpegEncodeLibjpegConvertingRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(JpegDecodeOurs)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(JpegDecodeLibjpeg)->Unit(benchmark::kMillisecond)->Iterations(5);

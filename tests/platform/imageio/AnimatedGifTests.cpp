@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <sys/stat.h>
@@ -154,4 +155,90 @@ TEST(ColorQuantizerTest, ManyColoursStayCloseAndTransparencyGetsItsOwnEntry)
     EXPECT_NE(t.indices[1], t.transparentIndex);
     EXPECT_NEAR(t.palette[std::size_t(3 * t.indices[1])], 200, 2);
     EXPECT_EQ(t.colorCount(), 3); // two close but different colours + transparent
+}
+
+// Pictures with at most as many colours as the palette holds come back exactly, whatever the
+// order of the colours: long runs of one colour, runs broken by transparent pixels, a new
+// colour at every pixel, and the palette filled to its last entry.
+TEST(ColorQuantizerTest, FewColoursComeBackExactly)
+{
+    struct Case {
+        const char* name;
+        int colours;     // distinct opaque colours
+        int run;         // pixels of one colour in a row
+        bool holes;      // every fifth pixel transparent
+        int maxColors;
+    };
+    const Case cases[] = {
+        {"long runs", 12, 40, false, 256},      {"runs broken by transparent pixels", 12, 3, true, 256},
+        {"a new colour at every pixel", 200, 1, false, 256}, {"every entry used", 256, 2, false, 256},
+        {"every entry used with transparency", 255, 2, true, 256}, {"small palette", 7, 5, true, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = 61, h = 23;
+        auto colourAt = [&](int x, int y) {
+            const int i = (y * w + x) / c.run % c.colours;
+            return std::array<int, 4> {(i * 53) % 256, (i * 97 + 11) % 256, (i * 31 + 7) % 256, 255};
+        };
+        auto transparentAt = [&](int x, int y) { return c.holes && (y * w + x) % 5 == 4; };
+        const Image image = makeImage(w, h, [&](int x, int y) {
+            return transparentAt(x, y) ? std::array<int, 4> {0, 0, 0, 0} : colourAt(x, y);
+        });
+        const QuantizedImage q = ColorQuantizer::quantize(image.data(), w, h, image.bytesPerRow(), c.maxColors);
+        ASSERT_EQ(q.indices.size(), std::size_t(w * h));
+        EXPECT_EQ(q.colorCount(), c.colours + (c.holes ? 1 : 0));
+        EXPECT_EQ(q.transparentIndex >= 0, c.holes);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int index = q.indices[std::size_t(y * w + x)];
+                if (transparentAt(x, y)) {
+                    ASSERT_EQ(index, q.transparentIndex) << x << "," << y;
+                    continue;
+                }
+                ASSERT_NE(index, q.transparentIndex) << x << "," << y;
+                const auto want = colourAt(x, y);
+                ASSERT_EQ(q.palette[std::size_t(3 * index)], want[0]) << x << "," << y;
+                ASSERT_EQ(q.palette[std::size_t(3 * index + 1)], want[1]) << x << "," << y;
+                ASSERT_EQ(q.palette[std::size_t(3 * index + 2)], want[2]) << x << "," << y;
+            }
+    }
+}
+
+// Many colours in a few tight clusters far apart in the colour cube (flat shapes with soft
+// edges): every cluster gets entries of its own, each pixel goes to an entry of its own
+// cluster, and no two entries are the same colour.
+TEST(ColorQuantizerTest, ClustersFarApartEachKeepTheirOwnEntries)
+{
+    const std::array<std::array<int, 3>, 5> centres {{{20, 20, 20}, {230, 30, 40}, {30, 200, 60}, {40, 50, 220}, {240, 240, 235}}};
+    const int w = 128, h = 80;
+    auto at = [&](int x, int y) {
+        const auto& centre = centres[std::size_t((x / 16 + y / 16) % 5)];
+        // Up to 31 steps around the centre on every channel: thousands of colours in all.
+        return std::array<int, 4> {std::clamp(centre[0] + (x * 7 + y) % 32 - 16, 0, 255),
+                                   std::clamp(centre[1] + (y * 5 + x * 3) % 32 - 16, 0, 255),
+                                   std::clamp(centre[2] + (x * y) % 32 - 16, 0, 255), 255};
+    };
+    const Image image = makeImage(w, h, at);
+    for (const int maxColors : {16, 64, 256}) {
+        SCOPED_TRACE(maxColors);
+        const QuantizedImage q = ColorQuantizer::quantize(image.data(), w, h, image.bytesPerRow(), maxColors);
+        ASSERT_EQ(q.transparentIndex, -1);
+        ASSERT_LE(q.colorCount(), maxColors);
+        ASSERT_GE(q.colorCount(), 5);
+        std::vector<std::uint32_t> seen;
+        for (int i = 0; i < q.colorCount(); ++i)
+            seen.push_back(std::uint32_t(q.palette[std::size_t(3 * i)]) << 16 | std::uint32_t(q.palette[std::size_t(3 * i + 1)]) << 8 |
+                           q.palette[std::size_t(3 * i + 2)]);
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto p = at(x, y);
+                const int index = q.indices[std::size_t(y * w + x)];
+                for (int channel = 0; channel < 3; ++channel)
+                    ASSERT_LE(std::abs(q.palette[std::size_t(3 * index + channel)] - p[std::size_t(channel)]), 40)
+                        << x << "," << y << " channel " << channel;
+            }
+    }
 }

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 #include <oneapi/tbb/global_control.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace platform;
 using namespace imageiotest;
@@ -135,6 +137,39 @@ TEST(ImageEncoderJPEG, QualityMappingAndFlatteningOntoWhite)
     EXPECT_GE(p.g, 250);
     EXPECT_GE(p.b, 250);
     EXPECT_EQ(p.a, 255);
+}
+
+// A picture with transparency is written as the same picture put over white beforehand: the
+// files are the same bytes, at widths that end on and between groups of four pixels, and for
+// bytes from outside whose colour exceeds their alpha (clamped to white, never wrapped).
+TEST(ImageEncoderJPEG, TransparencyIsTheSameFileAsThePictureOverWhite)
+{
+    for (const int width : {1, 3, 4, 5, 8, 13, 64, 67}) {
+        SCOPED_TRACE(width);
+        const int height = 9;
+        std::vector<std::uint8_t> raw(std::size_t(width) * height * 4), flat(raw.size());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* p = &raw[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+                const int a = (x * 37 + y * 91) % 256;
+                const bool overflowing = (x + y) % 7 == 3; // colour above alpha
+                for (int c = 0; c < 3; ++c)
+                    p[c] = std::uint8_t(overflowing ? std::min(255, a + 40 + 20 * c) : a * ((x * 13 + y * 5 + 70 * c) % 256) / 255);
+                p[3] = std::uint8_t(a);
+                std::uint8_t* o = &flat[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+                for (int c = 0; c < 3; ++c)
+                    o[c] = std::uint8_t(std::min(255, p[c] + 255 - a));
+                o[3] = 255;
+            }
+        const Image translucent = Image::createBGRAFromBytes(raw.data(), width, height);
+        const Image overWhite = Image::createBGRAFromBytes(flat.data(), width, height);
+        for (const float quality : {0.8f, 0.95f}) {
+            auto a = ImageEncoder::jpegData(translucent, {.quality = quality, .dpi = 150});
+            auto b = ImageEncoder::jpegData(overWhite, {.quality = quality, .dpi = 150});
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(*a, *b) << "quality " << quality;
+        }
+    }
 }
 
 TEST(ImageEncoderHEIF, RoundTripKeepsAlpha)
