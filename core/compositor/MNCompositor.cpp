@@ -8,6 +8,7 @@
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorDelegate.h"
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositorThreadCommandBufferScope.h"
 #include "core/render/MNDrawingContextMNImageDescriptorProvider.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
@@ -293,29 +294,70 @@ void MNCompositor::appearanceChanged()
 
 // --- Services for filters ---------------------------------------------------------------------
 
+namespace {
+
+// The innermost command-buffer scope open on this thread, if any.
+thread_local MNCompositorThreadCommandBufferScope* t_commandBufferScope = nullptr;
+
+} // namespace
+
+MNCompositorThreadCommandBufferScope::MNCompositorThreadCommandBufferScope(const MNCompositor& compositor)
+    : m_owner(&compositor), m_outer(t_commandBufferScope)
+{
+    t_commandBufferScope = this;
+}
+
+MNCompositorThreadCommandBufferScope::~MNCompositorThreadCommandBufferScope()
+{
+    t_commandBufferScope = m_outer;
+    if (m_buffer)
+        m_buffer->commit();
+}
+
+std::shared_ptr<platform::gpu::CommandBuffer>*
+MNCompositorThreadCommandBufferScope::slotOnThisThreadFor(const MNCompositor& compositor)
+{
+    auto* scope = t_commandBufferScope;
+    return scope && scope->m_owner == &compositor ? &scope->m_buffer : nullptr;
+}
+
+namespace {
+
+// The buffer the calls below use on this thread: the scope's own, or else the pass's.
+std::shared_ptr<platform::gpu::CommandBuffer>& slotOnThisThread(const MNCompositor& compositor,
+                                                                std::shared_ptr<platform::gpu::CommandBuffer>& pass)
+{
+    auto* own = MNCompositorThreadCommandBufferScope::slotOnThisThreadFor(compositor);
+    return own ? *own : pass;
+}
+
+} // namespace
+
 std::shared_ptr<platform::gpu::CommandBuffer> MNCompositor::commandBufferForRebuildRender()
 {
-    if (!m_commandBufferForRebuildRender) {
+    auto& slot = slotOnThisThread(*this, m_commandBufferForRebuildRender);
+    if (!slot) {
         if (auto queue = MNDrawingContextProvider::sharedMetalCommandQueue())
-            m_commandBufferForRebuildRender = queue->commandBuffer();
+            slot = queue->commandBuffer();
     }
-    return m_commandBufferForRebuildRender;
+    return slot;
 }
 
 std::shared_ptr<platform::gpu::CommandBuffer> MNCompositor::takeCommandBufferForRebuildRender()
 {
-    return std::exchange(m_commandBufferForRebuildRender, nullptr);
+    return std::exchange(slotOnThisThread(*this, m_commandBufferForRebuildRender), nullptr);
 }
 
 void MNCompositor::commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer()
 {
-    if (!m_commandBufferForRebuildRender)
+    auto& slot = slotOnThisThread(*this, m_commandBufferForRebuildRender);
+    if (!slot)
         return;
-    m_commandBufferForRebuildRender->commit();
-    m_commandBufferForRebuildRender->waitUntilCompleted();
-    m_commandBufferForRebuildRender.reset();
+    slot->commit();
+    slot->waitUntilCompleted();
+    slot.reset();
     if (auto queue = MNDrawingContextProvider::sharedMetalCommandQueue())
-        m_commandBufferForRebuildRender = queue->commandBuffer();
+        slot = queue->commandBuffer();
 }
 
 std::shared_ptr<MNBaseDrawingContext>

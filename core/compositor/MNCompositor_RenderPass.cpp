@@ -13,12 +13,16 @@
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+#include "core/compositor/MNCompositorThreadCommandBufferScope.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/gpu/CommandBuffer.h"
 
+#include <oneapi/tbb/task_arena.h>
+
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 
 using BasePlane = MNCompositorObjectRepresentationBasePlane;
 using BitmapPlane = MNCompositorObjectRepresentationBitmapPlane;
@@ -39,6 +43,65 @@ void waitIfPending(const std::shared_ptr<platform::gpu::CommandBuffer>& buffer)
 std::string identifierWithRepresentation(const char* prefix, const void* representation)
 {
     return std::string(prefix) + std::to_string(std::int64_t(reinterpret_cast<std::intptr_t>(representation)));
+}
+
+// One wave's representations wait on nothing still out of date, so each draws only from its
+// own object and from current planes: they render side by side, each on its worker with its
+// own command buffer and drawing contexts. Two of them share a lane, rendered one after the
+// other in the wave's order, when they share mutable state: the same object (copies of one root
+// under instances) or the same filter stack (a shared style), whose filters keep caches between
+// renders. Those whose filters read the compositor's picture of what lies below are left out
+// of the lanes (`readCompositor`): they read the compositor as a whole, and render afterwards
+// on the pass's thread as before.
+struct WaveLanes {
+    std::vector<MNCompositor::RepresentationList> lanes;
+    MNCompositor::RepresentationList readCompositor;
+};
+
+WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
+{
+    WaveLanes result;
+    MNCompositor::RepresentationList onLanes;
+    std::vector<std::size_t> parent;
+    std::unordered_map<const void*, std::size_t> firstWithKey;
+    const auto root = [&parent](std::size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (const auto& representation : ready) {
+        const auto& object = representation->object();
+        bool readsCompositor = false;
+        const void* styleKey = nullptr;
+        if (object && object->filterCollection()) {
+            styleKey = object->filterCollection().get();
+            for (const auto& filter : *object->filterCollection()->filtersSnapshot())
+                readsCompositor = readsCompositor || (filter && filter->dependsOnCompositorImages());
+        }
+        if (readsCompositor) {
+            result.readCompositor.push_back(representation);
+            continue;
+        }
+        const std::size_t index = onLanes.size();
+        onLanes.push_back(representation);
+        parent.push_back(index);
+        for (const void* key : {static_cast<const void*>(object.get()), styleKey}) {
+            if (!key)
+                continue;
+            const auto [found, added] = firstWithKey.emplace(key, index);
+            if (!added)
+                parent[root(index)] = root(found->second);
+        }
+    }
+    // Lanes in the order of their first representation.
+    std::unordered_map<std::size_t, std::size_t> laneOfRoot;
+    for (std::size_t i = 0; i < onLanes.size(); ++i) {
+        const auto [lane, added] = laneOfRoot.emplace(root(i), result.lanes.size());
+        if (added)
+            result.lanes.emplace_back();
+        result.lanes[lane->second].push_back(onLanes[i]);
+    }
+    return result;
 }
 
 } // namespace
@@ -79,22 +142,38 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
         for (const auto& representation : ready)
             toRender.erase(representation);
 
-        std::shared_ptr<platform::gpu::CommandBuffer> lastCommitted;
-        for (const auto& representation : ready) {
+        const auto wave = lanesOfWave(ready);
+        const auto renderAndCommit = [this](const RepresentationPointer& representation) {
             renderOneRepresentation(representation);
             if (auto buffer = takeCommandBufferForRebuildRender()) {
                 buffer->commit();
-                lastCommitted = buffer;
+                waitIfPending(buffer);
             }
+        };
+        if (wave.lanes.size() == 1) {
+            for (const auto& representation : wave.lanes.front())
+                renderAndCommit(representation);
+        } else {
+            platform::Dispatch::apply(wave.lanes.size(), [&](std::size_t i) {
+                // Isolated: a worker waiting inside one representation's own loops takes no
+                // other lane meanwhile, so one lane's drawing never runs nested in another's.
+                tbb::this_task_arena::isolate([&] {
+                    const MNCompositorThreadCommandBufferScope ownBuffer(*this);
+                    for (const auto& representation : wave.lanes[i])
+                        renderAndCommit(representation);
+                });
+            });
         }
-        waitIfPending(lastCommitted);
+        for (const auto& representation : wave.readCompositor)
+            renderAndCommit(representation);
 
         if (optimizationMode != 3) {
+            std::shared_ptr<platform::gpu::CommandBuffer> lastCommitted;
             RepresentationList optimize;
             for (const auto& representation : ready)
                 if (representation->needsToOptimizeForOptimizationMode(optimizationMode))
                     optimize.push_back(representation);
-            platform::Dispatch::apply(optimize.size(), [&](std::size_t i) {
+        platform::Dispatch::apply(optimize.size(), [&](std::size_t i) {
                 optimize[i]->prepareForOptimizationMode(optimizationMode);
             });
             lastCommitted.reset();

@@ -3,6 +3,7 @@
 #include "core/helpers/HelperLog.h"
 #include "core/helpers/ProcessRandom.h"
 
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <list>
@@ -21,6 +22,11 @@ struct Record {
     std::list<std::int64_t>::iterator inUseOrder;
     std::list<std::int64_t>::iterator inValuesUseOrder; // valid while values are held
 };
+
+// Counts the removals of records (over the limit, or all for a test), under the mutex: a
+// thread's remembered sequence is good while the count it was read with stands. Tables dropped
+// over the value budget are rebuilt identical, so a remembered one stays right after that.
+std::atomic<std::uint64_t> g_removals{0};
 
 // Least recently used first out, in constant time a use: a long session (or a benchmark) makes
 // hundreds of thousands of seeds, and walking them all on every new one made each slower.
@@ -82,11 +88,13 @@ struct Table {
                 dropValues(it->second);
             useOrder.erase(it->second.inUseOrder);
             records.erase(it);
+            g_removals.fetch_add(1, std::memory_order_release);
         }
     }
 
     void clear()
     {
+        g_removals.fetch_add(1, std::memory_order_release);
         records.clear();
         useOrder.clear();
         valuesUseOrder.clear();
@@ -116,17 +124,43 @@ Table& table()
     return instance;
 }
 
-std::shared_ptr<const HVRandomHelperSequence> sequenceFor(std::int64_t seed)
+
+// The sequences this thread read last. Decorations read thousands of values of a few seeds
+// (their spacing's and their shapes') in turn, on every worker at once: taking the table's
+// mutex for each value made the workers queue on it, and rendering on more threads took more
+// processor time for the same wall time.
+struct LastSequence {
+    std::int64_t seed = 0;
+    std::uint64_t removals = 0;
+    std::shared_ptr<const HVRandomHelperSequence> values;
+};
+constexpr std::size_t kRemembered = 4;
+thread_local LastSequence t_lastSequences[kRemembered];
+thread_local std::size_t t_nextToReplace = 0;
+
+// Valid until this thread's next call.
+const HVRandomHelperSequence* sequenceFor(std::int64_t seed)
 {
+    const std::uint64_t now = g_removals.load(std::memory_order_acquire);
+    for (const LastSequence& last : t_lastSequences)
+        if (last.values && last.seed == seed && last.removals == now)
+            return last.values.get();
     Table& t = table();
     std::shared_ptr<const HVRandomHelperSequence> values;
+    std::uint64_t removals = 0;
     {
         std::lock_guard lock(t.mutex);
         values = t.valuesFor(seed);
+        removals = g_removals.load(std::memory_order_relaxed);
     }
-    if (!values)
+    if (!values) {
         HelperLog::logFromObject("HVRandomHelper", 1, "Random Sequence not found!");
-    return values;
+        return nullptr;
+    }
+    LastSequence& slot = t_lastSequences[t_nextToReplace];
+    t_nextToReplace = (t_nextToReplace + 1) % kRemembered;
+    slot = {seed, removals, std::move(values)};
+    return slot.values.get();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paths_text/MNPathObject.h"
+#include "core/render/MNImageDescriptor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -247,8 +249,38 @@ void rebuildRings()
     compositor->teardown();
 }
 
+// The rings' picture drawn by a new compositor, as BGRA bytes.
+platform::Image ringsPicture()
+{
+    auto compositor = MNCompositor::create(rings().canvas, nullptr, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(1);
+    compositor->teardown();
+    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+}
+
+// Checked once per run: rebuilding on workers draws the very bytes one thread draws.
+bool ringsDrawTheSameOnAllThreadsAsOnOne(benchmark::State& state)
+{
+    const platform::Image all = ringsPicture();
+    platform::Image one;
+    {
+        tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
+        one = ringsPicture();
+    }
+    bool same = !all.isNull() && !one.isNull() && all.width() == one.width() && all.height() == one.height();
+    for (int y = 0; same && y < all.height(); ++y)
+        same = std::memcmp(all.data() + std::size_t(y) * all.bytesPerRow(), one.data() + std::size_t(y) * one.bytesPerRow(),
+                           std::size_t(all.width()) * 4) == 0;
+    if (!same)
+        state.SkipWithError("the rings were not drawn byte for byte alike on all threads and on one");
+    return same;
+}
+
 void BM_TwoHundredGrassRingsAllThreads(benchmark::State& state)
 {
+    if (!ringsDrawTheSameOnAllThreadsAsOnOne(state))
+        return;
     rebuildRings();
     for (auto _ : state)
         rebuildRings();
@@ -259,6 +291,8 @@ BENCHMARK(BM_TwoHundredGrassRingsAllThreads)->Unit(benchmark::kMillisecond)->Use
 
 void BM_TwoHundredGrassRingsOneThread(benchmark::State& state)
 {
+    if (!ringsDrawTheSameOnAllThreadsAsOnOne(state))
+        return;
     tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
     rebuildRings();
     for (auto _ : state)
