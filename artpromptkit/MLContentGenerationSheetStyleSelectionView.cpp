@@ -36,12 +36,6 @@ QImage bundleImage(const std::string& name)
     return image;
 }
 
-QString coreText(const char* key)
-{
-    auto bundle = platform::Bundle::named("core");
-    return QString::fromStdString(bundle ? bundle->localizedStringForKey(key) : key);
-}
-
 } // namespace
 
 // --- Tile ------------------------------------------------------------------------------------

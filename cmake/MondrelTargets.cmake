@@ -76,11 +76,13 @@ function(mondrel_test_directory name dir)
   mondrel_program_precompiled_headers(${name} ${kind})
   # Listing the tests runs the executable, and an instrumented one starts several times slower
   # (the sanitizer maps its shadow memory and runs every instrumented static constructor): on a
-  # busy machine it took over GoogleTest's 5 s, and the run stopped before its first test.
+  # busy machine it took over GoogleTest's 5 s, and the run stopped before its first test. An
+  # uninstrumented program that loads the model runtime (libtorch and its dependencies) also took
+  # over 5 s to list on a machine at load 60, so every build allows more.
   if(MONDREL_SANITIZE OR MONDREL_TSAN)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   endif()
   # The environment of every discovered test. gtest_discover_tests hands its PROPERTIES on as
   # one flat list, which splits a list value: of ENVIRONMENT only the first variable arrived,

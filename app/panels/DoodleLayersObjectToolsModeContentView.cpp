@@ -72,13 +72,6 @@ QPixmap withAlpha(const QPixmap& pixmap, double alpha)
     return faded;
 }
 
-QColor qColorOf(const platform::Color& color)
-{
-    const auto rgb = color.toGenericRGB();
-    return QColor::fromRgbF(float(rgb.components[0]), float(rgb.components[1]), float(rgb.components[2]),
-                            float(rgb.components[3]));
-}
-
 } // namespace
 
 // --- The controller's reports ----------------------------------------------------------------

@@ -23,7 +23,12 @@ QNHelp& QNHelp::sharedHelp()
 
 void QNHelp::startWithDelegate(const void* delegate)
 {
-    calls.push_back(delegate ? "startWithDelegate:" : "startWithDelegate:nil");
+    // One literal per branch: GCC 12 misreads a conditional of two literals of different
+    // lengths built into a string as an over-read.
+    if (delegate)
+        calls.emplace_back("startWithDelegate:");
+    else
+        calls.emplace_back("startWithDelegate:nil");
 }
 
 std::string QNHelp::defaultBaseURL()

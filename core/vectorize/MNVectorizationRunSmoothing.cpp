@@ -14,11 +14,6 @@ bool perpendicular(std::int32_t a, std::int32_t b)
     return a >= 0 && b >= 0 && (a + b) % 2 == 1;
 }
 
-std::int32_t opposite(std::int32_t a)
-{
-    return (a + 2) % 4;
-}
-
 std::int32_t directionOf(double dx, double dy)
 {
     if (dx == 0 && dy == -1)

@@ -70,7 +70,7 @@ std::vector<Block> readGuide(const std::string& path)
     bool inCode = false;
     auto flush = [&] {
         if (!paragraph.empty())
-            blocks.push_back({Block::Paragraph, paragraph});
+            blocks.push_back({Block::Paragraph, paragraph, {}});
         paragraph.clear();
     };
     while (std::getline(in, line)) {
@@ -80,7 +80,7 @@ std::vector<Block> readGuide(const std::string& path)
             continue;
         }
         if (inCode) {
-            blocks.push_back({Block::Code, line});
+            blocks.push_back({Block::Code, line, {}});
             continue;
         }
         if (line.rfind("![", 0) == 0 && line.find("](") != std::string::npos && line.back() == ')') {
@@ -89,16 +89,16 @@ std::vector<Block> readGuide(const std::string& path)
             blocks.push_back({Block::Picture, line.substr(2, middle - 2), line.substr(middle + 2, line.size() - middle - 3)});
         } else if (line.rfind("### ", 0) == 0) {
             flush();
-            blocks.push_back({Block::Section, line.substr(4)});
+            blocks.push_back({Block::Section, line.substr(4), {}});
         } else if (line.rfind("## ", 0) == 0) {
             flush();
-            blocks.push_back({Block::Chapter, line.substr(3)});
+            blocks.push_back({Block::Chapter, line.substr(3), {}});
         } else if (line.rfind("# ", 0) == 0) {
             flush();
-            blocks.push_back({Block::Title, line.substr(2)});
+            blocks.push_back({Block::Title, line.substr(2), {}});
         } else if (line.rfind("- ", 0) == 0 || line.rfind("* ", 0) == 0) {
             flush();
-            blocks.push_back({Block::Bullet, line.substr(2)});
+            blocks.push_back({Block::Bullet, line.substr(2), {}});
         } else if (line.find_first_not_of(' ') == std::string::npos) {
             flush();
         } else if (!blocks.empty() && blocks.back().kind == Block::Bullet && paragraph.empty() && line.rfind("  ", 0) == 0) {

@@ -70,7 +70,7 @@ TEST(QtSceneView, DrawsTheGraphFromThePointOfViewAtTheAskedSizeAndFollowsItsChan
     // A camera at elevation e and azimuth a, three metres out, turned by (-e, a, 0).
     const double e = 0.4, a = -0.9, d = 3;
     auto camera = SceneNode::create("Camera");
-    camera->setCamera(SceneCamera{30, 0.1, 100});
+    camera->setCamera(SceneCamera{30, 0.1, 100, {}});
     camera->setPosition({d * std::cos(e) * std::sin(a), d * std::sin(e), d * std::cos(e) * std::cos(a)});
     camera->setEulerAngles({-e, a, 0});
     scene->rootNode()->addChildNode(camera);

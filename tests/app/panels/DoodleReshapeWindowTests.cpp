@@ -256,7 +256,6 @@ TEST_F(DoodleShapesInWindow, ABlobAndAnOAreDrawnAPointPinchedOutTheHoleFilledBlu
     pen->setSize(8);
     const Point o(middle.x + 60, middle.y);
     drawWithPen(window, doodle, loop(o, 90, 96, 30));
-    const auto region = [&] { return doodle->selectedLayer()->strokesPath(); };
     const auto widthOfO = [&] {
         const auto hole = doodle->selectedLayer()->bestFillableRunAtPoint(o);
         return hole && hole->parentRun() ? hole->parentRun()->boundingBoxOfPoints().size.width : 0.0;

@@ -657,7 +657,7 @@ TEST_F(PresetWindow, PicturesOfTheStartupWindowOnTheLogosAndThePhotos)
     // Room for a few columns of tiles, as on a person's screen.
     startup.window()->resize(1000, 760);
     pump(0.1);
-    for (const QString title : {QString("Logos"), QString("Photos")}) {
+    for (const QString& title : {QString("Logos"), QString("Photos")}) {
         StartupWindowControllerLeftBarSectionButtonView* button = nullptr;
         for (auto* candidate : startup.leftView()->sectionButtons())
             if (candidate->title() == title)

@@ -242,7 +242,7 @@ TEST_F(DoodlePushSmearForce, EveryStrokeIsOneUndoStep)
         down({100, -10});
         controller->currentTool()->toolPeriodicCallDuringMouseDownWithTimeDeltaBetweenNowAndLastCall(0);
         for (int i = 1; i <= 8; ++i) {
-            dragTo({100, -10 + 2 * i});
+            dragTo({100, -10 + 2.0 * i});
             controller->currentTool()->toolPeriodicCallDuringMouseDownWithTimeDeltaBetweenNowAndLastCall(0.05);
         }
         up();

@@ -151,7 +151,6 @@ TEST(StyledVariantGenerators, PaletteGradientsDarkenOnWhiteAndLightenOnBlackRole
     ASSERT_TRUE(classic);
     std::set<bool> radialSeen;
     for (const char* identifier : {"PaletteGradientsOnWhite", "PaletteGradientsOnBlack"}) {
-        const bool onWhite = std::string(identifier) == "PaletteGradientsOnWhite";
         for (std::uint32_t seed = 1; seed <= 14; ++seed) {
             auto variant = variantOf<Gradients>(classic, identifier, seed);
             for (std::uint32_t role : {Hint::MainText, Hint::Tagline, Hint::TextArtwork}) {
