@@ -297,15 +297,23 @@ void MNCompositor::rebuildObjectRepresentations()
         objects = topLevelObjectsForRebuild();
     }
     RepresentationSet used;
+    used.reserve(m_objectRepresentations.size());
     const double step = objects.empty() ? 0 : kTopLevelZScale / double(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const double from = double(i) * step + 1;
         rebuildObjectWithDirectSuperObjectRepresentationWithUsedObjectRepresentationsWithFromZRangeToZRangeFromInstanceObjectRepresentationsDirectSuperObjectWasInstanceReturnAnySubObjectHasDirtyContentReturnAnySubObjectHasDirtyGeometry(
             objects[i], nullptr, used, from, from + 0.75 * step, {}, false, nullptr, nullptr);
     }
-    for (const auto& representation : RepresentationSet(m_objectRepresentations))
+    // Every used representation is one of ours: equal counts mean none is left over, and a drag
+    // step over a large canvas skips copying and probing the whole set.
+    if (used.size() == m_objectRepresentations.size())
+        return;
+    RepresentationList unused;
+    for (const auto& representation : m_objectRepresentations)
         if (!used.count(representation))
-            removeRepresentation(representation);
+            unused.push_back(representation);
+    for (const auto& representation : unused)
+        removeRepresentation(representation);
 }
 
 void MNCompositor::

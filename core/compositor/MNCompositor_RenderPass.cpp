@@ -114,10 +114,17 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
         completion(true, {});
         return;
     }
+    // Only the out-of-date ones are put in order: a step that moves one object of thousands
+    // sorts one.
     RepresentationList scheduled;
-    for (const auto& representation : objectRepresentationsSortedByToZRange())
+    for (const auto& representation : m_objectRepresentations)
         if (!representation->isContentCurrent() || !representation->isGeometryCurrent())
             scheduled.push_back(representation);
+    std::sort(scheduled.begin(), scheduled.end(), [](const auto& a, const auto& b) {
+        if (a->toZRange() != b->toZRange())
+            return a->toZRange() < b->toZRange();
+        return a->fromZRange() < b->fromZRange();
+    });
     RepresentationSet toRender(scheduled.begin(), scheduled.end());
     const auto start = std::chrono::steady_clock::now();
     const auto total = std::int64_t(scheduled.size());
