@@ -187,7 +187,10 @@ TEST_F(ColorSuggestionsWindow, TheMainRoadFixesTheMostUsedColourRegeneratesAndAp
     clickTile(*sheet, 3);
     EXPECT_EQ(sheet->currentFrontContainerView(), sheet->refineContainerView());
     ASSERT_TRUE(sheet->pageSlideAnimation());
-    EXPECT_GT(sheet->refineContainerView()->x(), sheet->containerView()->width() / 2) << "coming in from the right";
+    // Still on its way, from the right: how far it has come depends on how long the click took (a
+    // slow machine, a sanitizer), its side does not.
+    EXPECT_GT(sheet->refineContainerView()->x(), 0) << "coming in from the right";
+    EXPECT_LE(sheet->refineContainerView()->x(), sheet->containerView()->width());
     pump(0.7);
     EXPECT_FALSE(sheet->pageSlideAnimation());
     EXPECT_EQ(sheet->refineContainerView()->geometry(), sheet->containerView()->rect());
