@@ -7,16 +7,15 @@
 #include "core/model/MNObjectsTimelineManager.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/render/MNImageDescriptor.h"
+#include "platform/foundation/BackgroundTaskInOrder.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassBuilder.h"
 
-#include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <thread>
 
 namespace {
 namespace Keys = MNPropertyDescriptionKeys;
@@ -24,38 +23,6 @@ namespace Editors = MNPropertyEditorClassNames;
 
 // cairo draws nothing larger on a side.
 constexpr double kLargestDrawableSide = 32767;
-
-// One frame's write at a time, overlapping the next frame's render.
-class BackgroundFrameWrite {
-public:
-    ~BackgroundFrameWrite() { wait(); }
-    void run(std::function<void()> write)
-    {
-#if defined(__SANITIZE_THREAD__)
-        // ThreadSanitizer cannot see oneTBB's own hand-offs (the library is not instrumented)
-        // and reports every write as racing with the render; a plain thread keeps the contract.
-        m_thread = std::thread(std::move(write));
-#else
-        m_tasks.run(std::move(write));
-#endif
-    }
-    void wait()
-    {
-#if defined(__SANITIZE_THREAD__)
-        if (m_thread.joinable())
-            m_thread.join();
-#else
-        m_tasks.wait();
-#endif
-    }
-
-private:
-#if defined(__SANITIZE_THREAD__)
-    std::thread m_thread;
-#else
-    tbb::task_group m_tasks;
-#endif
-};
 
 std::string localized(const char* key)
 {
@@ -297,7 +264,7 @@ void MovieExporter::exportToPath(const std::string& path)
     }
     // A frame is written while the next one renders: at most two frames exist at a time, and
     // the writer sees one frame after the other. With one thread the write runs at the wait.
-    BackgroundFrameWrite writing;
+    platform::BackgroundTaskInOrder writing;
     std::optional<platform::Error> writeError;
     for (std::int64_t k = 1; k <= range.total; ++k) {
         if (m_isCanceled) {

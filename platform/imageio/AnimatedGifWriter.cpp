@@ -5,7 +5,6 @@
 
 #include <gif_lib.h>
 #if !defined(__SANITIZE_THREAD__)
-#include <oneapi/tbb/task_group.h>
 #endif
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <thread>
 
 namespace platform {
 
@@ -36,39 +34,7 @@ Error giflibError(int code, const char* what)
 
 } // namespace
 
-// One frame's coding at a time, beside the quantising of the next.
-class AnimatedGifWriter::FrameCoding {
-public:
-    ~FrameCoding() { wait(); }
-    void run(std::function<void()> code)
-    {
-#if defined(__SANITIZE_THREAD__)
-        // ThreadSanitizer cannot see oneTBB's own hand-offs (the library is not instrumented);
-        // a plain thread keeps the same order.
-        m_thread = std::thread(std::move(code));
-#else
-        m_tasks.run(std::move(code));
-#endif
-    }
-    void wait()
-    {
-#if defined(__SANITIZE_THREAD__)
-        if (m_thread.joinable())
-            m_thread.join();
-#else
-        m_tasks.wait();
-#endif
-    }
-
-private:
-#if defined(__SANITIZE_THREAD__)
-    std::thread m_thread;
-#else
-    tbb::task_group m_tasks;
-#endif
-};
-
-AnimatedGifWriter::AnimatedGifWriter() : m_coding(std::make_unique<FrameCoding>()) {}
+AnimatedGifWriter::AnimatedGifWriter() = default;
 
 AnimatedGifWriter::~AnimatedGifWriter()
 {
@@ -140,13 +106,13 @@ Result<void> AnimatedGifWriter::addFrame(const Image& source, double delaySecond
     const int delay = delayInHundredths(delaySeconds);
     // The frame being coded is the writer's own until the next wait: nothing else touches it.
     m_codedFrame = std::move(quantized);
-    m_coding->run([this, delay] { m_codingResult = encodeFrame(m_codedFrame, delay); });
+    m_coding.run([this, delay] { m_codingResult = encodeFrame(m_codedFrame, delay); });
     return {};
 }
 
 Result<void> AnimatedGifWriter::waitForCoding()
 {
-    m_coding->wait();
+    m_coding.wait();
     Result<void> result = std::move(m_codingResult);
     m_codingResult = {};
     return result;

@@ -9,6 +9,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/graphics/Image.h"
 #include "platform/foundation/AtomicFileWriter.h"
+#include "platform/foundation/BackgroundTaskInOrder.h"
 #include "platform/imageio/ColorQuantizer.h"
 
 #include <memory>
@@ -40,7 +41,6 @@ public:
     static int delayInHundredths(double seconds);
 
 private:
-    class FrameCoding;
     Result<void> fail(Error error);
     // Waits for the frame being coded; its outcome.
     Result<void> waitForCoding();
@@ -53,7 +53,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_frames = 0;
-    std::unique_ptr<FrameCoding> m_coding;
+    // Frame N's coding runs beside the quantising of frame N+1.
+    platform::BackgroundTaskInOrder m_coding;
     QuantizedImage m_codedFrame;
     Result<void> m_codingResult;
 };
