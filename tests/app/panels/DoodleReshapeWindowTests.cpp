@@ -28,6 +28,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paths_text/MNPathObject.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -104,7 +105,10 @@ protected:
         const QPointF at = widgetPointOf(window, canvasPoint);
         QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(canvas, &press);
-        pump(seconds);
+        // While the button is held the tool's repeating timer is due again whenever a frame takes
+        // longer than its interval (a checked build, a loaded machine): the loop is then never
+        // idle, so the hold runs the loop for its time and no longer waits for idleness.
+        platform::RunLoop::main().runFor(seconds);
         QMouseEvent release(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(canvas, &release);
