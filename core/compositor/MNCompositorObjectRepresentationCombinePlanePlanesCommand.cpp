@@ -69,6 +69,20 @@ std::shared_ptr<MNPathDescriptor> flattenedCopy(const std::shared_ptr<MNPathDesc
     return copy;
 }
 
+// One entry per clip draw of this thread not yet reset: the command and whether it added a
+// clip. A combine plane draws its commands and resets them in reverse on one thread, and the
+// planes it draws in between close what they open, so the entries come back last in, first out.
+struct AddedClip {
+    const void* command;
+    bool added;
+};
+
+std::vector<AddedClip>& addedClipsOfThisThread()
+{
+    thread_local std::vector<AddedClip> entries;
+    return entries;
+}
+
 } // namespace
 
 const platform::ClassInfo& MNCompositorObjectRepresentationCombinePlanePlanesCommand::classInfo()
@@ -144,21 +158,25 @@ void MNCompositorObjectRepresentationCombinePlanePlanesCommand::drawCommandInDra
         return;
     }
     if ((m_commandType == kClipIn || m_commandType == kClipOut) &&
-        renderingMode != MNCompositorObjectRepresentationBasePlane::kRenderingModeWireframe)
-        m_addedClips.push_back(setClipInDrawingContextIsVectorContextWithRenderingModeWithContentsScale(
-            context, isVectorContext, renderingMode, contentsScale));
+        renderingMode != MNCompositorObjectRepresentationBasePlane::kRenderingModeWireframe) {
+        const bool added = setClipInDrawingContextIsVectorContextWithRenderingModeWithContentsScale(
+            context, isVectorContext, renderingMode, contentsScale);
+        addedClipsOfThisThread().push_back({this, added});
+    }
 }
 
 void MNCompositorObjectRepresentationCombinePlanePlanesCommand::
     resetCommandAfterDrawingAllOtherCommandsInDrawingContextIsVectorContextWithRenderingModeWithContentsScale(
         MNBaseDrawingContext& context, bool, std::int32_t renderingMode, double)
 {
+    auto& entries = addedClipsOfThisThread();
     if ((m_commandType != kClipIn && m_commandType != kClipOut) ||
-        renderingMode == MNCompositorObjectRepresentationBasePlane::kRenderingModeWireframe || m_addedClips.empty())
+        renderingMode == MNCompositorObjectRepresentationBasePlane::kRenderingModeWireframe || entries.empty() ||
+        entries.back().command != this)
         return;
     // A draw that added no clip must not pop one: that would remove an enclosing clip or layer.
-    const bool added = m_addedClips.back();
-    m_addedClips.pop_back();
+    const bool added = entries.back().added;
+    entries.pop_back();
     if (added)
         context.removeLastClip();
 }
@@ -192,6 +210,7 @@ bool MNCompositorObjectRepresentationCombinePlanePlanesCommand::setClipInDrawing
 bool MNCompositorObjectRepresentationCombinePlanePlanesCommand::setPathClip(MNBaseDrawingContext& context,
                                                                           std::int64_t magicNumber)
 {
+    std::unique_lock lock(m_cacheLock);
     releaseImageCache();
     if (!m_cachedClipPath || m_cachedClipPathMagicNumber != magicNumber) {
         const auto combine = combinePlane();
@@ -227,10 +246,12 @@ bool MNCompositorObjectRepresentationCombinePlanePlanesCommand::setPathClip(MNBa
         m_cachedClipPath = MNPathDescriptor::create(clip);
         m_cachedClipPathMagicNumber = magicNumber;
     }
-    const auto path = m_cachedClipPath->pathRef();
+    const std::shared_ptr<MNPathDescriptor> clipPath = m_cachedClipPath;
+    lock.unlock();
+    const auto path = clipPath->pathRef();
     if (!path || path->isEmpty())
         return false;
-    context.addClipToPath(m_cachedClipPath);
+    context.addClipToPath(clipPath);
     return true;
 }
 
@@ -238,6 +259,7 @@ bool MNCompositorObjectRepresentationCombinePlanePlanesCommand::setImageClip(MNB
                                                                            bool isVectorContext, double contentsScale,
                                                                            std::int64_t magicNumber)
 {
+    std::unique_lock lock(m_cacheLock);
     releasePathCache();
     const auto combine = combinePlane();
     const platform::Rect combineRect = combine ? combine->rect() : platform::Rect();
@@ -291,8 +313,15 @@ bool MNCompositorObjectRepresentationCombinePlanePlanesCommand::setImageClip(MNB
         m_cachedClipImage = mask;
         m_cachedClipImageMagicNumber = magicNumber;
     }
+    const std::shared_ptr<MNImageDescriptor> clipImage = m_cachedClipImage;
+    // A cairo-family context reads the mask's bitmap, which the descriptor may still have to
+    // make: made here, under the lock, so that threads drawing this command at once never
+    // make it side by side.
+    if (clipImage && context.type() == MNBaseDrawingContext::kTypeCoreGraphics)
+        clipImage->createCGImageRef();
+    lock.unlock();
     // A mask that could not be made clips everything away (the contexts' rule), never nothing.
-    context.addClipToImageWithRect(m_cachedClipImage, platform::Rect(0, 0, width, height));
+    context.addClipToImageWithRect(clipImage, platform::Rect(0, 0, width, height));
     return true;
 }
 

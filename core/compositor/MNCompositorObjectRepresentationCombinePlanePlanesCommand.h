@@ -10,11 +10,14 @@
 // family's maximum size. Either form is cached against the sum of the planes' dirty magic
 // numbers, so unchanged planes never rebuild their clip.
 //
-// A command is drawn by one thread at a time.
+// Several threads may draw one command at once (bands of one picture drawn side by side): the
+// first to need the clip builds it under the command's lock while the others wait for it, and
+// whether a draw added a clip is remembered on the drawing thread, not in the command.
 
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlaneBaseCommand.h"
 
+#include <mutex>
 #include <vector>
 
 class MNImageDescriptor;
@@ -96,6 +99,6 @@ private:
     std::int64_t m_cachedClipPathMagicNumber = 0;
     std::shared_ptr<MNImageDescriptor> m_cachedClipImage;
     std::int64_t m_cachedClipImageMagicNumber = 0;
-    // One entry per draw not yet reset: whether that draw added a clip.
-    std::vector<bool> m_addedClips;
+    // Guards the two cached clips.
+    std::mutex m_cacheLock;
 };

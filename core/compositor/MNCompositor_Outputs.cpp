@@ -15,6 +15,7 @@
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/compositor/MNCompositorPlaneBands.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using BasePlane = MNCompositorObjectRepresentationBasePlane;
 using PathPlane = MNCompositorObjectRepresentationPathPlane;
@@ -44,6 +46,18 @@ std::vector<std::size_t>& lastUnionMergeRoundsOfThisThread()
 {
     return platform::ThreadKept<std::vector<std::size_t>, struct LastUnionMergeRoundsKept>::mine();
 }
+
+// Set while this thread composites into a bitmap the compositor made for it: only such a
+// bitmap is known to be whole, unclipped and untransformed, so only it is drawn in bands. A
+// context handed in by a caller (a view, a page, a printer) is drawn in one pass.
+thread_local bool compositingIntoOwnBitmap = false;
+
+struct OwnBitmapScope
+{
+    bool outer = compositingIntoOwnBitmap;
+    OwnBitmapScope() { compositingIntoOwnBitmap = true; }
+    ~OwnBitmapScope() { compositingIntoOwnBitmap = outer; }
+};
 
 } // namespace
 
@@ -71,16 +85,67 @@ void MNCompositor::
             platform::Rect(0, 0, rect.size.width * imageScale, rect.size.height * imageScale), *backgroundColor, 1.0, 0);
 
     const platform::AffineTransform saved = context.transform();
+    const auto drawn = [&](const PlanePointer& plane) {
+        if (ignoreVisibility)
+            return true;
+        if (plane->isCopyForPresentation())
+            return plane->hackIsVisibleOnCanvasForCopies();
+        return !plane->alreadyRepresentedByPlane() || m_renderingMode == BasePlane::kRenderingModeWireframe;
+    };
+    const auto drawPlane = [&](MNBaseDrawingContext& target, const PlanePointer& plane) {
+        target.setTransform(platform::transformConcat(
+            platform::transformMakeTranslation(plane->rect().origin.x - rect.origin.x, plane->rect().origin.y - rect.origin.y),
+            platform::transformMakeScale(imageScale, imageScale)));
+        plane->drawInDrawingContextIsVectorContextWithAlpha(target, m_optimizationMode == 2, plane->opacity());
+    };
+    // Anti-aliasing underlays draw a picture of a whole group into the target at the first of
+    // its planes: those are drawn in one pass.
+    const bool underlays = renderUnderlay && std::any_of(sorted.begin(), sorted.end(), [](const auto& plane) {
+                               return plane->antiAliasingGroupIdentifier().has_value();
+                           });
+    // Read once and cleared: what the planes' own drawing composites on this thread is drawn
+    // into contexts of its own choosing (the composite's scope puts the flag back).
+    const bool ownBitmap = std::exchange(compositingIntoOwnBitmap, false);
+    const int bands =
+        ownBitmap && !isVectorContext && !underlays && MNCompositorPlaneBands::canShareBitmapOf(context)
+            ? MNCompositorPlaneBands::bandCountForRowsAndThreads(int(context.height()), MNCompositorPlaneBands::threadsToUse())
+            : 1;
+    if (bands > 1) {
+        // Each plane with the rows of the target (from the top of memory) it may draw into.
+        // Planes whose pixels depend on the clip's extent must lie within one band: no band
+        // edge may cut through their rows.
+        PlaneList toDraw;
+        std::vector<std::pair<double, double>> rowsOfPlanes;
+        std::vector<std::pair<double, double>> wholeRows;
+        const double rows = double(context.height());
+        for (const auto& plane : sorted) {
+            if (!drawn(plane))
+                continue;
+            const auto reach = MNCompositorPlaneBands::reachOfPlane(plane, imageScale);
+            const std::pair<double, double> planeRows(
+                rows - (reach.bounds.origin.y + reach.bounds.size.height - rect.origin.y) * imageScale,
+                rows - (reach.bounds.origin.y - rect.origin.y) * imageScale);
+            toDraw.push_back(plane);
+            rowsOfPlanes.push_back(planeRows);
+            if (!reach.sameUnderAnyClip)
+                wholeRows.push_back(planeRows);
+        }
+        const auto edges = MNCompositorPlaneBands::bandEdges(int(context.height()), bands, std::move(wholeRows));
+        MNCompositorPlaneBands::prepareToDrawFromSeveralThreads(toDraw);
+        const bool banded =
+            MNCompositorPlaneBands::drawInBands(context, edges, [&](MNBaseDrawingContext& band, int top, int bottom) {
+                for (std::size_t i = 0; i < toDraw.size(); ++i)
+                    if (MNCompositorPlaneBands::rowsMeetBand(rowsOfPlanes[i], top, bottom))
+                        drawPlane(band, toDraw[i]);
+            });
+        if (banded) {
+            context.setTransform(saved);
+            return;
+        }
+    }
     std::vector<std::string> groupsSeen;
     for (const auto& plane : sorted) {
-        bool draw = ignoreVisibility;
-        if (!draw) {
-            if (plane->isCopyForPresentation())
-                draw = plane->hackIsVisibleOnCanvasForCopies();
-            else
-                draw = !plane->alreadyRepresentedByPlane() || m_renderingMode == BasePlane::kRenderingModeWireframe;
-        }
-        if (!draw)
+        if (!drawn(plane))
             continue;
         if (renderUnderlay && plane->antiAliasingGroupIdentifier() &&
             std::find(groupsSeen.begin(), groupsSeen.end(), *plane->antiAliasingGroupIdentifier()) == groupsSeen.end()) {
@@ -89,10 +154,7 @@ void MNCompositor::
             renderBitmapAntiAliasingUnderlayForPlanesInContextWithRectIsVectorContextAndImageScaleOnlyDrawPlanesInAntiAliasingGroupWithIdentifier(
                 sorted, context, rect, isVectorContext, imageScale, plane->antiAliasingGroupIdentifier());
         }
-        context.setTransform(platform::transformConcat(
-            platform::transformMakeTranslation(plane->rect().origin.x - rect.origin.x, plane->rect().origin.y - rect.origin.y),
-            platform::transformMakeScale(imageScale, imageScale)));
-        plane->drawInDrawingContextIsVectorContextWithAlpha(context, m_optimizationMode == 2, plane->opacity());
+        drawPlane(context, plane);
     }
     context.setTransform(saved);
 }
@@ -173,8 +235,11 @@ std::shared_ptr<MNImageDescriptor> MNCompositor::
     if (!context)
         return nullptr;
     beginDrawingToDrawingContext(context);
-    drawObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScale(
-        objects, rect, false, backgroundColor, *context, false, s);
+    {
+        const OwnBitmapScope own;
+        drawObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScale(
+            objects, rect, false, backgroundColor, *context, false, s);
+    }
     auto image = endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
     if (image && backScale != 1.0 && backScale > 0) {
         // Lanczos over the whole bitmap at once (the filter's weights, done in bands of rows):
@@ -209,8 +274,11 @@ std::shared_ptr<MNImageDescriptor> MNCompositor::
     if (!context)
         return nullptr;
     beginDrawingToDrawingContext(context);
-    drawPlanesIgnoringVisibilityOfPlanesWithRectAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScaleRenderAntiAliasingBitmapUnderlay(
-        planes, true, rect, backgroundColor, *context, false, s, m_renderAntiAliasingBitmapUnderlays);
+    {
+        const OwnBitmapScope own;
+        drawPlanesIgnoringVisibilityOfPlanesWithRectAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScaleRenderAntiAliasingBitmapUnderlay(
+            planes, true, rect, backgroundColor, *context, false, s, m_renderAntiAliasingBitmapUnderlays);
+    }
     return endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
 }
 

@@ -2,27 +2,35 @@
 // same bytes, on canvases that reach every way a wave can share state (every filter class of
 // the catalogue, groups rendered in later waves than their members, copies of one root under
 // instances, one style shared by many shapes, see-through blurs that read what lies below,
-// decorations laid from seeds). And the per-thread command buffers that keep the workers'
-// GPU work apart.
+// decorations laid from seeds). The final composite drawn in horizontal bands side by side
+// gives the bytes of one pass, with band edges cutting through blend modes, translucent planes,
+// clips and blurs at fractional positions. And the per-thread command buffers that keep the
+// workers' GPU work apart.
 
 #include "tests/core/filters/FilterGallery.h"
 #include "tests/core/render/CompositorTestSupport.h"
 #include "tests/support/PictureTestSupport.h"
 #include "tests/support/TestOutput.h"
 
+#include "core/compositor/MNCompositorPlaneBands.h"
 #include "core/compositor/MNCompositorThreadCommandBufferScope.h"
 #include "core/filters/paths/MNGrassPathGeneratorFilter.h"
 #include "core/model/MNFilterCollectionsContainer.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNInstanceObject.h"
+#include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 #include "core/render/MNImageDescriptor.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/gpu/CommandBuffer.h"
 
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,6 +134,77 @@ void fillWithStyledGroups(const std::shared_ptr<MNObjectsContainer>& canvas)
     }
 }
 
+std::shared_ptr<MNBaseFilter> filterNamed(const char* className)
+{
+    const auto filterClass = MNFilterClass::named(className);
+    return filterClass ? filterClass.newFilter() : nullptr;
+}
+
+std::shared_ptr<MNFillWithColorFilter> colourFill(const std::shared_ptr<MNBaseObject>& object, const platform::Color& color)
+{
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+    filtergallery::addWithDefaults(object, fill);
+    fill->setColor(color);
+    return fill;
+}
+
+// Stripes under shapes of every blend mode, gradients, translucent shapes and groups, groups that clip
+// (by a path, and by a mask image where the clipping member is blurred or has many points), all
+// at fractional positions on a canvas of odd size: drawn at a fractional scale, the rows where
+// one band ends and the next begins cut through edges, blurs and clips.
+void fillWithBlendsClipsAndTranslucency(const std::shared_ptr<MNObjectsContainer>& canvas)
+{
+    const platform::Size size = canvas->size();
+    for (int i = 0; i < 9; ++i) {
+        auto stripe = makeShape<MNRectObject>(canvas, Rect(0, 3.3 + i * 43.7, size.width, 21.9));
+        colourFill(stripe, platform::Color::rgb(0.1 + 0.1 * i, 0.8 - 0.07 * i, 0.3 + (i % 3) * 0.3, i % 4 == 0 ? 0.6 : 1));
+    }
+    // Every blend mode, each shape translucent in a different measure.
+    for (int mode = 1; mode <= 27; ++mode) {
+        const double x = 7.3 + ((mode - 1) % 9) * 56.9;
+        const double y = 11.7 + ((mode - 1) / 9) * 61.3;
+        auto star = makeShape<MNStarObject>(canvas, Rect(x, y, 58.6, 51.1));
+        colourFill(star, platform::Color::rgb((mode % 5) / 4.0, (mode % 3) / 2.0, (mode % 7) / 6.0, 1));
+        star->setBlendMode(mode);
+        if (mode % 3 != 0)
+            star->setOpacity(float(0.35 + 0.02 * mode));
+        if (mode % 4 == 1)
+            filtergallery::addWithDefaults(star, filterNamed("MNGaussianBlurFilter"));
+    }
+    // Gradient paints, one large enough to span several bands.
+    for (int i = 0; i < 4; ++i) {
+        auto shape = makeShape<MNStarObject>(canvas, Rect(21.1 + i * 121.7, 2.9 + (i % 2) * 9.4, 97.3, i == 3 ? 371.3 : 88.6));
+        filtergallery::addWithDefaults(shape, filterNamed(i % 2 ? "MNFillWithRadialGradientFilter" : "MNFillWithGradientFilter"));
+        if (i == 2)
+            shape->setOpacity(0.7f);
+    }
+    // Groups that clip: members subtracted (1) or intersected (2) from the first one.
+    for (int g = 0; g < 8; ++g) {
+        auto group = MNGroupObject::create(canvas);
+        const double left = 5.7 + (g % 4) * 128.3;
+        const double bottom = 196.9 + (g / 4) * 93.1;
+        auto base = makeShape<MNEllipseObject>(canvas, Rect(left, bottom, 96.2, 80.7), false);
+        colourFill(base, platform::Color::rgb(0.9, 0.2 + 0.1 * g, 0.1, 1));
+        if (g % 2 == 0)
+            filtergallery::addWithDefaults(base, filterNamed("MNGaussianBlurFilter"));
+        group->addSubObject(base);
+        for (int m = 0; m < (g < 4 ? 1 : 4); ++m) {
+            auto cut = makeShape<MNStarObject>(canvas, Rect(left + 20.1 + m * 11.3, bottom + 13.9 + m * 7.7, 47.3, 49.9),
+                                               false);
+            colourFill(cut, platform::Color::rgb(0, 0, 0, 1));
+            if (g % 4 == 3)
+                filtergallery::addWithDefaults(cut, filterNamed("MNGaussianBlurFilter"));
+            group->addSubObject(cut);
+            cut->setEnclosingGroupObjectCombineMode(g % 3 == 0 ? 2 : 1);
+        }
+        canvas->addObject(group);
+        if (g % 2 == 1)
+            group->setOpacity(0.55f);
+        if (g == 5)
+            group->setBlendMode(12);
+    }
+}
+
 struct Case {
     const char* name;
     // Builds the canvas into the holder and returns it.
@@ -188,6 +267,13 @@ std::vector<Case> cases()
                  filtergallery::addWithDefaults(own, catalogueFilter(i * 13 + 3));
              }
              return canvas;
+         }},
+        {"shapes of every blend mode, translucent ones, clipping groups, at fractional positions",
+         [](auto& keep) {
+             auto holder = std::make_shared<PlainCanvas>(platform::Size(517, 389));
+             keep.push_back(holder);
+             fillWithBlendsClipsAndTranslucency(holder->canvas);
+             return holder->canvas;
          }},
     };
 }
@@ -258,4 +344,155 @@ TEST(RenderOnWorkers, AThreadScopeHasABufferOfItsOwnAndLeavesOtherCompositorsThe
     std::thread([&] { there = a.commandBufferForRebuildRender(); }).join();
     EXPECT_NE(here, there);
     a.takeCommandBufferForRebuildRender();
+}
+
+namespace {
+
+// The compositor's planes of the canvas drawn into a new bitmap at `scale`: in one pass, or in
+// `bands` bands through the bands' own drawing (drawn one after another when the process runs
+// on one thread, which draws the same bytes).
+platform::Image planesDrawn(MNCompositor& compositor, double scale, int bands)
+{
+    const platform::Size size = compositor.objectsContainer()->size();
+    const auto width = std::int64_t(std::floor(size.width * scale));
+    const auto height = std::int64_t(std::floor(size.height * scale));
+    auto context = compositor.newDrawingContextForObjectPictureWithWidthAndHeightAndContextType(
+        width, height, MNBaseDrawingContext::kTypeCoreGraphics);
+    if (!context)
+        return {};
+    MNCompositor::beginDrawingToDrawingContext(context);
+    const auto planes = compositor.visiblePlanesOfObjects(std::nullopt);
+    if (bands <= 1) {
+        compositor
+            .drawPlanesIgnoringVisibilityOfPlanesWithRectAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScaleRenderAntiAliasingBitmapUnderlay(
+                planes, false, Rect(0, 0, 0, 0), std::nullopt, *context, false, scale, false);
+    } else {
+        // As the composite orders and picks them: by z order, those no other plane stands for.
+        auto sorted = planes;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->zOrder() < b->zOrder(); });
+        std::erase_if(sorted, [](const auto& plane) { return plane->alreadyRepresentedByPlane() != nullptr; });
+        std::vector<std::pair<double, double>> wholeRows;
+        for (const auto& plane : sorted) {
+            const auto reach = MNCompositorPlaneBands::reachOfPlane(plane, scale);
+            if (!reach.sameUnderAnyClip)
+                wholeRows.emplace_back(double(height) - (reach.bounds.origin.y + reach.bounds.size.height) * scale,
+                                       double(height) - reach.bounds.origin.y * scale);
+        }
+        const auto edges = MNCompositorPlaneBands::bandEdges(int(height), bands, wholeRows);
+        EXPECT_GT(edges.size(), 2u) << "room for two bands at least";
+        MNCompositorPlaneBands::prepareToDrawFromSeveralThreads(sorted);
+        // Every plane drawn into every band: the clip alone keeps each band's writes inside it.
+        const bool banded = MNCompositorPlaneBands::drawInBands(*context, edges, [&](MNBaseDrawingContext& band, int, int) {
+            for (const auto& plane : sorted) {
+                band.setTransform(platform::transformConcat(
+                    platform::transformMakeTranslation(plane->rect().origin.x, plane->rect().origin.y),
+                    platform::transformMakeScale(scale, scale)));
+                plane->drawInDrawingContextIsVectorContextWithAlpha(band, false, plane->opacity());
+            }
+        });
+        EXPECT_TRUE(banded) << bands << " bands of a bitmap of the compositor's own";
+    }
+    auto image = MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
+    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+}
+
+} // namespace
+
+TEST(RenderOnWorkers, PlanesDrawnInBandsGiveTheBytesOfOnePass)
+{
+    PlainCanvas holder(platform::Size(517, 389));
+    fillWithBlendsClipsAndTranslucency(holder.canvas);
+    auto compositor = MNCompositor::create(holder.canvas, nullptr, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    std::vector<platform::Image> sheet;
+    for (const double scale : {1.37, 0.83, 2.0}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const platform::Image one = planesDrawn(*compositor, scale, 1);
+        ASSERT_FALSE(one.isNull());
+        EXPECT_GT(paintedShare(one), 0.5) << "the stripes and shapes cover most of the canvas";
+        // From two bands to bands of three rows: band edges fall everywhere.
+        for (const int bands : {2, 7, 23, one.height() / 3}) {
+            const platform::Image banded = planesDrawn(*compositor, scale, bands);
+            ASSERT_FALSE(banded.isNull());
+            EXPECT_EQ(firstDifference(banded, one), "") << bands << " bands";
+        }
+        sheet.push_back(one);
+    }
+    compositor->teardown();
+    picturetest::writeForALook(picturetest::sheetOf(sheet, picturetest::SheetLayout::Stacked),
+                               mondrel::test::picturePath("mondrel-planes-in-bands.png"));
+}
+
+TEST(RenderOnWorkers, TheCompositeOfAPictureIsDrawnInBandsOnWorkersWithTheBytesOfOneThread)
+{
+    const int threads = MNCompositorPlaneBands::threadsToUse();
+    ASSERT_GT(threads, 1) << "a machine of one thread cannot show the difference";
+    PlainCanvas holder(platform::Size(517, 389));
+    fillWithBlendsClipsAndTranslucency(holder.canvas);
+    for (const double scale : {1.37, 0.61}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const platform::Image one = [&] {
+            const tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
+            EXPECT_EQ(MNCompositorPlaneBands::threadsToUse(), 1) << "one thread draws the picture in one pass";
+            return picturetest::renderCanvas(holder.canvas, 0, scale);
+        }();
+        ASSERT_FALSE(one.isNull());
+        EXPECT_GT(MNCompositorPlaneBands::bandCountForRowsAndThreads(one.height(), threads), 1)
+            << "all threads draw this picture in bands";
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(firstDifference(picturetest::renderCanvas(holder.canvas, 0, scale), one), "") << "run " << run;
+    }
+}
+
+TEST(RenderOnWorkers, OnlyAWholeBitmapOfItsOwnIsDrawnInBands)
+{
+    auto compositor = MNCompositor::create(0);
+    const auto count = [](int rows, int threads) { return MNCompositorPlaneBands::bandCountForRowsAndThreads(rows, threads); };
+    EXPECT_EQ(count(1000, 1), 1) << "one thread draws in one pass";
+    EXPECT_EQ(count(2 * MNCompositorPlaneBands::kMinimumRowsPerBand - 1, 8), 1) << "too few rows for two bands";
+    EXPECT_EQ(count(2 * MNCompositorPlaneBands::kMinimumRowsPerBand, 8), 2);
+    EXPECT_EQ(count(4000, 8), 8) << "no more bands than threads";
+
+    // Edges move off rows that must stay whole, and give way when they cannot.
+    using Edges = std::vector<int>;
+    EXPECT_EQ(MNCompositorPlaneBands::bandEdges(400, 4, {}), (Edges{0, 100, 200, 300, 400}));
+    EXPECT_EQ(MNCompositorPlaneBands::bandEdges(400, 4, {{90.5, 104.2}}), (Edges{0, 107, 200, 300, 400}))
+        << "the nearest row clear of the range and its margin of two rows";
+    EXPECT_EQ(MNCompositorPlaneBands::bandEdges(400, 4, {{10, 390}}), (Edges{0, 8, 392, 400}))
+        << "only above and below the range";
+    EXPECT_EQ(MNCompositorPlaneBands::bandEdges(400, 4, {{-3, 403}}), (Edges{0, 400})) << "nowhere to cut";
+    EXPECT_EQ(MNCompositorPlaneBands::bandEdges(400, 4, {{150, 260}, {-5, 20}}), (Edges{0, 100, 148, 300, 400}));
+
+    int calls = 0;
+    std::vector<std::pair<int, int>> bandsDrawn;
+    std::mutex bandsLock;
+    const auto drawAll = [&](MNBaseDrawingContext&, int top, int bottom) {
+        const std::lock_guard lock(bandsLock);
+        ++calls;
+        bandsDrawn.emplace_back(top, bottom);
+    };
+    const Edges four{0, 50, 100, 150, 200};
+    auto context = compositor->newDrawingContextForObjectPictureWithWidthAndHeightAndContextType(
+        200, 200, MNBaseDrawingContext::kTypeCoreGraphics);
+    ASSERT_TRUE(context);
+    EXPECT_FALSE(MNCompositorPlaneBands::drawInBands(*context, four, drawAll)) << "before the drawing begins, no bitmap";
+    MNCompositor::beginDrawingToDrawingContext(context);
+    EXPECT_FALSE(MNCompositorPlaneBands::drawInBands(*context, {0, 200}, drawAll)) << "one band";
+    EXPECT_FALSE(MNCompositorPlaneBands::drawInBands(*context, {0, 100, 100, 200}, drawAll)) << "an empty band";
+    EXPECT_FALSE(MNCompositorPlaneBands::drawInBands(*context, {0, 100, 150}, drawAll)) << "rows left out";
+    auto* cairo = dynamic_cast<MNBaseCoreGraphicsDrawingContext*>(context.get());
+    ASSERT_NE(cairo, nullptr);
+    // A clip of the caller's own would be lost on the bands' fresh contexts.
+    cairo->coreGraphicsContext()->saveGState();
+    cairo->coreGraphicsContext()->clipToRect(Rect(10, 10, 50, 50));
+    EXPECT_FALSE(MNCompositorPlaneBands::drawInBands(*context, four, drawAll));
+    cairo->coreGraphicsContext()->restoreGState();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(MNCompositorPlaneBands::drawInBands(*context, four, drawAll));
+    EXPECT_EQ(calls, 4);
+    std::sort(bandsDrawn.begin(), bandsDrawn.end());
+    EXPECT_EQ(bandsDrawn, (std::vector<std::pair<int, int>>{{0, 50}, {50, 100}, {100, 150}, {150, 200}}));
+    MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
+    compositor->teardown();
 }
