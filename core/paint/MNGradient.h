@@ -150,9 +150,11 @@ public:
 private:
     using RecordKey = std::vector<std::pair<std::uintptr_t, std::int64_t>>;
 
+    // `paintsEveryPixelOpaquely`: the drawing covers the whole clip with opaque colours.
     void drawThroughRoute(const platform::Rect& rect, platform::GraphicsContext& context, bool isVector,
                           platform::BlendMode blendMode,
-                          const std::function<void(platform::GraphicsContext&)>& drawGradient);
+                          const std::function<void(platform::GraphicsContext&)>& drawGradient,
+                          bool paintsEveryPixelOpaquely = false);
     void addStopsOfSVGElement(_xmlNode* element, float startDeltaOffset, const MNColorModifierList& modifiers) const;
     void clearCachedRecords();
 

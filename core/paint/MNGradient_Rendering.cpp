@@ -56,6 +56,14 @@ std::optional<platform::Gradient> platformGradient(const MNGradient& gradient, c
     return platform::Gradient::create(colors, locations);
 }
 
+bool isOpaquePlatformGradient(const platform::Gradient& gradient)
+{
+    for (const auto& stop : gradient.stops())
+        if (!(stop.color.alpha() >= 1))
+            return false;
+    return !gradient.stops().empty();
+}
+
 constexpr unsigned kExtendBothWays = platform::GradientDrawsBeforeStartLocation | platform::GradientDrawsAfterEndLocation;
 
 } // namespace
@@ -64,7 +72,8 @@ constexpr unsigned kExtendBothWays = platform::GradientDrawsBeforeStartLocation 
 
 void MNGradient::drawThroughRoute(const platform::Rect& rect, platform::GraphicsContext& context, bool isVector,
                                   platform::BlendMode blendMode,
-                                  const std::function<void(platform::GraphicsContext&)>& drawGradient)
+                                  const std::function<void(platform::GraphicsContext&)>& drawGradient,
+                                  bool paintsEveryPixelOpaquely)
 {
     bool offscreen = false;
     if (context.kind() == platform::ContextKind::EPS)
@@ -74,7 +83,12 @@ void MNGradient::drawThroughRoute(const platform::Rect& rect, platform::Graphics
 
     if (!offscreen) {
         context.saveGState();
-        if (blendMode != platform::BlendMode::Normal && blendMode != platform::BlendMode::Copy) {
+        // Atop, an opaque gradient reaching every pixel in full replaces the base's colour and
+        // keeps the destination's alpha, which the base does not change (a + a x 254 / 255
+        // rounds back to a): the base would change no byte.
+        const bool baseIsReplaced = blendMode == platform::BlendMode::SourceAtop && paintsEveryPixelOpaquely &&
+                                    context.drawsAtFullCoverage();
+        if (blendMode != platform::BlendMode::Normal && blendMode != platform::BlendMode::Copy && !baseIsReplaced) {
             // A nearly invisible base inside the rect gives the blend something to blend with.
             context.setBlendMode(platform::BlendMode::SourceAtop);
             context.setFillColor(platform::Color::rgb(0, 0, 0, 0.003921568859368563));
@@ -107,9 +121,13 @@ void MNGradient::drawInRectFromPointToPointInContextIsVectorWithBlendModeAndColo
     const auto gradient = platformGradient(*this, modifiers);
     if (!gradient)
         return;
-    drawThroughRoute(rect, context, isVector, blendMode, [&](platform::GraphicsContext& target) {
-        target.drawLinearGradient(*gradient, start, end, kExtendBothWays);
-    });
+    // Extended both ways, a linear gradient with a direction paints the whole clip.
+    const bool everyPixel = start != end && std::isfinite(start.x) && std::isfinite(start.y) && std::isfinite(end.x) &&
+                            std::isfinite(end.y) && isOpaquePlatformGradient(*gradient);
+    drawThroughRoute(
+        rect, context, isVector, blendMode,
+        [&](platform::GraphicsContext& target) { target.drawLinearGradient(*gradient, start, end, kExtendBothWays); },
+        everyPixel);
 }
 
 void MNGradient::

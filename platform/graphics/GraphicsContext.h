@@ -162,6 +162,11 @@ public:
     void clipToMask(const Rect& rect, const Image& mask);
     // Bounding box of the clip area in user space.
     Rect clipBoundingBox() const;
+    // Whether a drawing reaches every pixel it covers in full: alpha 1, no shadow, no image
+    // mask, and a clip of whole device pixels (or none). A source without transparency drawn
+    // then leaves nothing of what was under it where the blend mode ignores the destination's
+    // colour.
+    bool drawsAtFullCoverage() const;
 
     // --- Transparency layers: drawing between begin and end is composited as one with the
     // alpha, blend mode and shadow current at begin (reset to 1, normal, none inside).

@@ -85,6 +85,9 @@ struct GraphicsContext::Impl {
     void drawShadow(const DrawShape& shape, const DrawSource& source);
     // Paints `source` (already the drawing's result) through the image clips with `op`.
     void compositeThroughMasks(cairo_pattern_t* source, cairo_operator_t op);
+    // An image area drawn through one mask without the group, where that gives the same bytes
+    // (whole device pixels, unscaled, opaque, over): true when it drew.
+    bool drawImageAreaStraightThroughMask(const DrawShape& shape, const DrawSource& source, cairo_operator_t op);
     PatternRef combinedMask();
     void addPath(cairo_t* c, const Path& path);
     void applyStrokeSettings(cairo_t* c);

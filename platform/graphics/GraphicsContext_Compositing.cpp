@@ -333,6 +333,62 @@ void GraphicsContext::Impl::drawShadow(const DrawShape& shape, const DrawSource&
     cairo_surface_destroy(a8);
 }
 
+namespace {
+
+bool isWhole(double v)
+{
+    return std::abs(v - std::round(v)) < 1e-6;
+}
+
+// Whole device pixels moved without turning or scaling.
+bool isWholePixelShift(const cairo_matrix_t& m)
+{
+    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && isWhole(m.x0) && isWhole(m.y0);
+}
+
+} // namespace
+
+bool GraphicsContext::Impl::drawImageAreaStraightThroughMask(const DrawShape& shape, const DrawSource& source,
+                                                             cairo_operator_t op)
+{
+    // The group a masked drawing otherwise goes through holds exactly the image's pixels when
+    // the area covers whole device pixels and the image lands on them unscaled: compositing
+    // the image itself through the mask then gives the same bytes, without a picture-sized
+    // group to clear, fill and read again.
+    if (shape.kind != DrawShape::RectArea || op != CAIRO_OPERATOR_OVER || !(source.alpha >= 1) ||
+        cairo_pattern_get_type(source.pattern) != CAIRO_PATTERN_TYPE_SURFACE)
+        return false;
+    cairo_matrix_t userToDevice;
+    cairo_get_matrix(cr, &userToDevice);
+    if (userToDevice.xy != 0 || userToDevice.yx != 0)
+        return false;
+    double x1 = shape.rect.origin.x, y1 = shape.rect.origin.y;
+    double x2 = x1 + shape.rect.size.width, y2 = y1 + shape.rect.size.height;
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_user_to_device(cr, &x2, &y2);
+    if (!isWhole(x1) || !isWhole(y1) || !isWhole(x2) || !isWhole(y2))
+        return false;
+    cairo_matrix_t userToPattern;
+    cairo_pattern_get_matrix(source.pattern, &userToPattern);
+    cairo_matrix_t deviceToUser = userToDevice;
+    if (cairo_matrix_invert(&deviceToUser) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_matrix_t deviceToPattern;
+    cairo_matrix_multiply(&deviceToPattern, &deviceToUser, &userToPattern);
+    if (!isWholePixelShift(deviceToPattern))
+        return false;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, shape.rect.origin.x, shape.rect.origin.y, shape.rect.size.width, shape.rect.size.height);
+    cairo_clip(cr);
+    cairo_set_source(cr, source.pattern);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, op);
+    cairo_mask(cr, state().masks.front().pattern.get());
+    cairo_restore(cr);
+    return true;
+}
+
 void GraphicsContext::Impl::draw(const DrawShape& shape, const DrawSource& source)
 {
     if (!usable() || source.pattern == nullptr || !(source.alpha > 0)) {
@@ -348,6 +404,8 @@ void GraphicsContext::Impl::draw(const DrawShape& shape, const DrawSource& sourc
         drawPrimitive(cr, shape, source, op, unbounded);
         return;
     }
+    if (s.masks.size() == 1 && drawImageAreaStraightThroughMask(shape, source, op))
+        return;
     // Through image clips: the drawing's own result (source within the shape) is composited
     // with the blend mode through the combined coverage of the masks.
     cairo_push_group(cr);

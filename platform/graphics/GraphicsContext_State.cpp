@@ -239,6 +239,28 @@ Rect GraphicsContext::clipBoundingBox() const
     return Rect(x1, y1, x2 - x1, y2 - y1);
 }
 
+bool GraphicsContext::drawsAtFullCoverage() const
+{
+    if (!impl_->usable())
+        return false;
+    const GState& s = impl_->states.back();
+    if (s.alpha < 1 || s.shadow.on || !s.masks.empty())
+        return false;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    const auto integral = [](double v) { return v == std::round(v); };
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        whole = integral(r.x) && integral(r.y) && integral(r.width) && integral(r.height);
+    }
+    cairo_rectangle_list_destroy(list);
+    return whole;
+}
+
 void GraphicsContext::beginTransparencyLayer(const Rect* bounds)
 {
     if (!impl_->usable()) {

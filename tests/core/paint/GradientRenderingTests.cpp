@@ -4,10 +4,15 @@
 #include "core/paint/MNGradient.h"
 #include "core/paint/MNGradientStep.h"
 
+#include "platform/graphics/Gradient.h"
+#include "platform/graphics/Path.h"
+
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <numbers>
 
 using namespace painttest;
@@ -384,3 +389,79 @@ TEST_F(GradientDrawing, GradientMapRecoloursByLuminance)
 }
 
 } // namespace
+
+TEST_F(GradientDrawing, AtopOverAPictureGivesTheBytesOfItsNearlyClearBaseAndTheGradient)
+{
+    // A picture of every alpha and colour, recoloured atop by the gradient, against the same
+    // drawing done step by step: the nearly clear base over the rect, then the gradient atop.
+    constexpr int kWidth = 40, kHeight = 30;
+    std::vector<std::uint8_t> bytes(std::size_t(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = bytes.data() + (std::size_t(y) * kWidth + x) * 4;
+            const int a = (x * 29 + y * 53) % 256;
+            p[3] = std::uint8_t(a);
+            p[2] = std::uint8_t(a * ((x * 7) % 256) / 255);
+            p[1] = std::uint8_t(a * ((y * 11) % 256) / 255);
+            p[0] = std::uint8_t(a * ((x + y) * 5 % 256) / 255);
+        }
+    const platform::Image picture = platform::Image::createBGRAFromBytes(bytes.data(), kWidth, kHeight);
+    const platform::Rect whole(0, 0, kWidth, kHeight);
+    struct Case {
+        const char* what;
+        float endAlpha;
+        double alpha;
+        std::optional<platform::Rect> clip;
+        bool shadow;
+        bool baseShows;
+    };
+    const Case cases[] = {
+        {"opaque, nothing in the way", 1, 1, std::nullopt, false, false},
+        {"opaque, clipped to whole pixels", 1, 1, platform::Rect(4, 3, 20, 17), false, false},
+        {"opaque, clipped through pixels", 1, 1, platform::Rect(4.5, 3.25, 20, 17), false, true},
+        {"opaque, at half alpha", 1, 0.5, std::nullopt, false, false},
+        {"opaque, with a shadow", 1, 1, std::nullopt, true, false},
+        {"translucent end", 0.4f, 1, std::nullopt, false, true},
+    };
+    const platform::Point start(6, 4), end(30, 26);
+    for (const Case& c : cases) {
+        auto g = gradient(0.1f, 0.2f, 0.9f, 1, 0.8f, 0.5f, 0.05f, c.endAlpha);
+        const auto prepared = [&] {
+            auto context = platform::GraphicsContext::createBitmap(platform::Size(kWidth, kHeight));
+            context->drawImage(whole, picture);
+            if (c.clip)
+                context->clipToPath(platform::Path::fromRect(*c.clip));
+            context->setAlpha(c.alpha);
+            if (c.shadow)
+                context->setShadow(platform::Size(2, -2), 1.5);
+            return context;
+        };
+        auto ours = prepared();
+        g->drawInRectFromPointToPointInContextIsVectorWithBlendModeAndColorModifiers(
+            whole, start, end, *ours, false, platform::BlendMode::SourceAtop, {});
+        auto stepwise = prepared();
+        stepwise->setBlendMode(platform::BlendMode::SourceAtop);
+        stepwise->setFillColor(platform::Color::rgb(0, 0, 0, 0.003921568859368563));
+        stepwise->fillRect(whole);
+        const auto colors = std::vector<platform::Color>{platform::Color::rgb(0.1f, 0.2f, 0.9f, 1),
+                                                         platform::Color::rgb(0.8f, 0.5f, 0.05f, c.endAlpha)};
+        stepwise->drawLinearGradient(*platform::Gradient::create(colors, {0, 1}), start, end,
+                                     platform::GradientDrawsBeforeStartLocation | platform::GradientDrawsAfterEndLocation);
+        std::size_t differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth * 4; ++x) {
+                const std::size_t at = std::size_t(y) * ours->bytesPerRow() + std::size_t(x);
+                differing += ours->data()[at] != stepwise->data()[at];
+            }
+        EXPECT_EQ(differing, 0u) << c.what;
+        // Where the gradient does not replace the base in full (a translucent stop, pixels only
+        // partly inside the clip) the fixture sees it: dropping it there would show.
+        auto withoutBase = prepared();
+        withoutBase->setBlendMode(platform::BlendMode::SourceAtop);
+        withoutBase->drawLinearGradient(*platform::Gradient::create(colors, {0, 1}), start, end,
+                                        platform::GradientDrawsBeforeStartLocation | platform::GradientDrawsAfterEndLocation);
+        const bool baseShows =
+            !std::equal(ours->data(), ours->data() + std::size_t(ours->bytesPerRow()) * kHeight, withoutBase->data());
+        EXPECT_EQ(baseShows, c.baseShows) << c.what;
+    }
+}

@@ -78,3 +78,82 @@ TEST(ClipToMask, AStretchedMaskDoesNotFadeAtItsBorder)
             EXPECT_EQ(pixelAt(*ctx, x, y)[3], 255) << x << ", " << y;
     EXPECT_EQ(pixelAt(*ctx, 8, 0)[3], 0);
 }
+
+namespace {
+
+// Premultiplied pixels of every kind: opaque, partly covered, clear, with colours that differ
+// per pixel so that a shifted or resampled copy shows.
+Image patchworkImage(int width, int height)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = bytes.data() + (std::size_t(y) * width + x) * 4;
+            const int a = (x * 37 + y * 91) % 256;
+            p[3] = std::uint8_t(a);
+            p[2] = std::uint8_t(a * ((x * 13) % 256) / 255);
+            p[1] = std::uint8_t(a * ((y * 29) % 256) / 255);
+            p[0] = std::uint8_t(a * ((x * y) % 256) / 255);
+        }
+    return Image::createBGRAFromBytes(bytes.data(), width, height);
+}
+
+Image rampMask(int width, int height)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bytes[std::size_t(y) * width + x] = std::uint8_t((x * 255 / std::max(1, width - 1) + y * 7) % 256);
+    return Image::createGrayFromBytes(bytes.data(), width, height);
+}
+
+// The image drawn in the rect through the ramp mask over a half-covered background; with
+// `secondOpaqueMask` an all-covering second mask takes the drawing through the general route
+// (the combined coverage of the two masks equals the first's).
+std::vector<std::uint8_t> maskedImageDraw(const Rect& rect, bool secondOpaqueMask, const AffineTransform& ctm)
+{
+    constexpr int kSide = 24;
+    auto ctx = GraphicsContext::createBitmap(Size(kSide, kSide));
+    ctx->setFillColor(Color::rgb(0.2, 0.6, 0.9, 0.5));
+    ctx->fillRect(Rect(0, 0, kSide, kSide));
+    ctx->clipToMask(Rect(0, 0, kSide, kSide), rampMask(kSide, kSide));
+    if (secondOpaqueMask) {
+        const std::vector<std::uint8_t> full(std::size_t(kSide) * kSide, 255);
+        ctx->clipToMask(Rect(0, 0, kSide, kSide), Image::createGrayFromBytes(full.data(), kSide, kSide));
+    }
+    ctx->concatCTM(ctm);
+    ctx->drawImage(rect, patchworkImage(12, 10));
+    return std::vector<std::uint8_t>(ctx->data(), ctx->data() + std::size_t(ctx->bytesPerRow()) * kSide);
+}
+
+} // namespace
+
+TEST(ClipToMask, AnImageThroughOneMaskGivesTheBytesOfTheGeneralRoute)
+{
+    const AffineTransform none = AffineTransform::identity();
+    struct Case {
+        const char* what;
+        Rect rect;
+        AffineTransform ctm;
+    };
+    const Case cases[] = {
+        {"whole pixels, unscaled", Rect(3, 5, 12, 10), none},
+        {"reaching past the picture", Rect(-4, 17, 12, 10), none},
+        {"moved by whole pixels", Rect(0, 0, 12, 10), AffineTransform(1, 0, 0, 1, 6, 2)},
+        {"half a pixel off", Rect(3.5, 5, 12, 10), none},
+        {"scaled", Rect(2, 2, 18, 15), none},
+        {"turned", Rect(0, 0, 12, 10), AffineTransform(0, 1, -1, 0, 20, 2)},
+    };
+    const auto nothingDrawn = maskedImageDraw(Rect(0, 0, 0, 0), false, none);
+    for (const Case& c : cases) {
+        const auto general = maskedImageDraw(c.rect, true, c.ctm);
+        const auto straight = maskedImageDraw(c.rect, false, c.ctm);
+        ASSERT_EQ(general.size(), straight.size()) << c.what;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < general.size(); ++i)
+            differing += general[i] != straight[i];
+        EXPECT_EQ(differing, 0u) << c.what;
+        // The drawing did change the picture (the case is not vacuous).
+        EXPECT_NE(straight, nothingDrawn) << c.what;
+    }
+}
