@@ -142,6 +142,10 @@ TEST_F(SuggestionsGrid, PaletteEditsBetweenPassesReachEveryPreviewWithoutTouchin
     const auto& suggestions = suggestionsFor(design, 10);
     GridInScrollArea shown(1000);
     shown.grid->setSuggestions(suggestions);
+    // Every pass reads as fast: a slow one (a checked build on a busy machine) would rightly stop
+    // the live passes that follow, and this test is about what they show, not how soon.
+    double now = 0;
+    shown.grid->setClock([&now] { return now += 0.001; });
     const auto& red = generator->adjustableColors().front();
     const std::string identifier = red->originalColor()->permanentIdentifier();
     red->setShouldRandomizeAdjustedColor(false);

@@ -15,8 +15,8 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UndoManager.h"
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <sstream>
 
 using namespace svgimporttest;
@@ -253,11 +253,13 @@ TEST_F(SVGImport, HostileDrawingsImportWhatTheyMayWithinBoundedTimeAndMemory)
     };
     for (const Case& c : cases) {
         const std::size_t before = canvas->objects().size();
-        const auto start = std::chrono::steady_clock::now();
+        // The bound is on the processor time the import takes, which a busy machine does not
+        // stretch as it stretches the wall clock (under the thread checker at load 150 the use bomb
+        // took six minutes of wall time). A hang shows as a time-out, not as this figure; the
+        // sanitizers slow every import several times over.
+        const std::clock_t start = std::clock();
         auto error = import(c.text);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // A hang shows as a time-out, not as this figure; the sanitizers slow every import several
-        // times over.
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
         EXPECT_LT(seconds, 300) << c.why;
 #else
