@@ -107,8 +107,6 @@ void glowOverlayPixels(const float* g, const float* glowAlpha, float bias, const
 #if defined(MN_ROWS_AVX2)
 
 // --- Eight pixels at a time ----------------------------------------------------------------------
-// A vector holds two pixels (B, G, R, A twice); each 128-bit half is one pixel, so the in-lane
-// shuffles spread a channel over its pixel.
 
 #define MN_AVX2 __attribute__((target("avx2")))
 
@@ -137,20 +135,10 @@ MN_AVX2 inline __m256 rounded255(__m256 v)
     return _mm256_min_ps(_mm256_set1_ps(255.f), _mm256_add_ps(v, _mm256_set1_ps(0.5f)));
 }
 
-MN_AVX2 inline __m256 alphaOf(__m256 pixels)
-{
-    return _mm256_permute_ps(pixels, 0xFF);
-}
-
 // 1 / a, 0 where a is not above 0 (a >= 0).
 MN_AVX2 inline __m256 inverseOrZero(__m256 a)
 {
     return _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.f), a), _mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_GT_OQ));
-}
-
-MN_AVX2 inline __m256 perPixel(float b, float g, float r, float a)
-{
-    return _mm256_setr_ps(b, g, r, a, b, g, r, a);
 }
 
 // std::min(255, x): 255 where x is not a number.
@@ -161,83 +149,134 @@ MN_AVX2 inline __m256 clampedAlphaOf(__m256 alpha, const Clamp& k)
     return _mm256_min_ps(_mm256_mul_ps(held, _mm256_set1_ps(k.factor)), _mm256_set1_ps(255.f));
 }
 
-// `pair(pixels, x)` gives the eight values to store for the two pixels from x on.
-template <class Pair>
-MN_AVX2 inline std::uint32_t eightAtATime(const std::uint8_t* in, std::uint8_t* out, std::uint32_t count, const Pair& pair)
+// --- Eight pixels apart: one vector per channel ----------------------------------------------------
+// The kernels whose channels share one alpha work on eight pixels' blues, greens, reds and alphas
+// in four vectors: the alpha's terms (a division among them) are worked out once for the eight
+// pixels instead of once for each channel of two, and no shuffle spreads them. Each channel's
+// value goes through the one-pixel form's operations in its order, leaving out only holds that
+// cannot change it (said where they are left out), so the bytes are the same.
+
+struct EightPixels
+{
+    __m256 b, g, r, a;
+};
+
+MN_AVX2 inline EightPixels channelsOf8Pixels(const std::uint8_t* p)
+{
+    const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    return {_mm256_cvtepi32_ps(_mm256_and_si256(words, low)),
+            _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 8), low)),
+            _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 16), low)),
+            _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24))};
+}
+
+// The four channels' values (all in 0 ... 255.99, or not a number for 0) truncated to bytes and
+// put back pixel by pixel. The packs saturate as store32Bytes's do; they leave each 128-bit half
+// holding four pixels channel by channel, which the byte shuffle interleaves.
+MN_AVX2 inline __m256i pixelsOf(__m256 b, __m256 g, __m256 r, __m256 a)
+{
+    const __m256i bg = _mm256_packs_epi32(_mm256_cvttps_epi32(b), _mm256_cvttps_epi32(g));
+    const __m256i ra = _mm256_packs_epi32(_mm256_cvttps_epi32(r), _mm256_cvttps_epi32(a));
+    const __m256i planar = _mm256_packus_epi16(bg, ra);
+    const __m256i interleave =
+        _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm256_shuffle_epi8(planar, interleave);
+}
+
+MN_AVX2 inline void store8Pixels(std::uint8_t* o, __m256 b, __m256 g, __m256 r, __m256 a)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), pixelsOf(b, g, r, a));
+}
+
+// `eight(pixels)` stores the eight pixels from `out` on.
+template <class Eight>
+MN_AVX2 inline std::uint32_t eightApart(const std::uint8_t* in, std::uint8_t* out, std::uint32_t count, const Eight& eight)
 {
     std::uint32_t x = 0;
     for (; x + 8 <= count; x += 8, in += 32, out += 32)
-        store32Bytes(out, pair(floatsOf8Bytes(in), x), pair(floatsOf8Bytes(in + 8), x + 2),
-                     pair(floatsOf8Bytes(in + 16), x + 4), pair(floatsOf8Bytes(in + 24), x + 6));
+        eight(channelsOf8Pixels(in), out);
     return x;
 }
 
-struct ClampPair
+// byteFrom255 before truncation of a value known to be at most 255 (a unit times an alpha of at
+// most 255): v + 0.5 truncates to at most 255 without the minimum.
+MN_AVX2 inline __m256 roundedAtMost255(__m256 v)
 {
-    const Clamp& k;
-    // The alpha lane is held to 1, so it carries the resulting alpha.
-    __m256 lo, hi;
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        const __m256 alpha = alphaOf(p);
-        const __m256 resulting = clampedAlphaOf(alpha, k);
-        const __m256 held = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(p, inverseOrZero(alpha)), lo), hi);
-        const __m256 unit = _mm256_min_ps(_mm256_max_ps(held, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
-        return rounded255(_mm256_mul_ps(unit, resulting));
-    }
-};
+    return _mm256_add_ps(v, _mm256_set1_ps(0.5f));
+}
+
+// A colour's unit value: the straight value held to the bounds, then to 0 ... 1. Bounds inside
+// 0 ... 1 (the usual ones) leave the second holding nothing to do: the first never gives a value
+// outside them, whatever its operand, so `toUnit` is false and it is skipped.
+template <bool toUnit>
+MN_AVX2 inline __m256 unitOf(__m256 straight, __m256 lo, __m256 hi)
+{
+    const __m256 held = _mm256_min_ps(_mm256_max_ps(straight, lo), hi);
+    if constexpr (toUnit)
+        return _mm256_min_ps(_mm256_max_ps(held, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    return held;
+}
+
+template <bool toUnit>
+MN_AVX2 std::uint32_t clampEight(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+{
+    const __m256 lo[3] = {_mm256_set1_ps(k.lo[0]), _mm256_set1_ps(k.lo[1]), _mm256_set1_ps(k.lo[2])};
+    const __m256 hi[3] = {_mm256_set1_ps(k.hi[0]), _mm256_set1_ps(k.hi[1]), _mm256_set1_ps(k.hi[2])};
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 resulting = clampedAlphaOf(p.a, k);
+        const __m256 inverse = inverseOrZero(p.a);
+        const auto channel = [&](__m256 v, int c) MN_AVX2 {
+            return roundedAtMost255(_mm256_mul_ps(unitOf<toUnit>(_mm256_mul_ps(v, inverse), lo[c], hi[c]), resulting));
+        };
+        // The alpha's straight value, alpha x (1 / alpha) or 0 x 0, would be held to exactly 1.
+        store8Pixels(o, channel(p.b, 0), channel(p.g, 1), channel(p.r, 2), roundedAtMost255(resulting));
+    });
+}
 
 MN_AVX2 std::uint32_t clampWide(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count,
-                        ClampPair{k, perPixel(k.lo[0], k.lo[1], k.lo[2], 1), perPixel(k.hi[0], k.hi[1], k.hi[2], 1)});
+    bool inUnit = true;
+    for (int c = 0; c < 3; ++c)
+        inUnit = inUnit && k.lo[c] >= 0.f && k.hi[c] <= 1.f;
+    return inUnit ? clampEight<false>(k, in, out, count) : clampEight<true>(k, in, out, count);
 }
-
-struct RecolourPair
-{
-    const Clamp& k;
-    __m256 colour; // alpha lane 1
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        return rounded255(_mm256_mul_ps(colour, clampedAlphaOf(alphaOf(p), k)));
-    }
-};
 
 MN_AVX2 std::uint32_t recolourWide(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, RecolourPair{k, perPixel(clamp01(k.lo[0]), clamp01(k.lo[1]), clamp01(k.lo[2]), 1)});
+    const __m256 b = _mm256_set1_ps(clamp01(k.lo[0])), g = _mm256_set1_ps(clamp01(k.lo[1])),
+                 r = _mm256_set1_ps(clamp01(k.lo[2]));
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 resulting = clampedAlphaOf(p.a, k);
+        store8Pixels(o, roundedAtMost255(_mm256_mul_ps(b, resulting)), roundedAtMost255(_mm256_mul_ps(g, resulting)),
+                     roundedAtMost255(_mm256_mul_ps(r, resulting)), roundedAtMost255(resulting));
+    });
 }
-
-struct SourceOutPair
-{
-    __m256 colour, scale; // colour's alpha lane 1
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        const __m256 full = _mm256_set1_ps(255.f);
-        return rounded255(_mm256_mul_ps(colour, _mm256_min_ps(_mm256_mul_ps(_mm256_sub_ps(full, alphaOf(p)), scale), full)));
-    }
-};
 
 MN_AVX2 std::uint32_t sourceOutWide(const float* k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, SourceOutPair{perPixel(k[0], k[1], k[2], 1), _mm256_set1_ps(k[3])});
+    const __m256 b = _mm256_set1_ps(k[0]), g = _mm256_set1_ps(k[1]), r = _mm256_set1_ps(k[2]), scale = _mm256_set1_ps(k[3]);
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 full = _mm256_set1_ps(255.f);
+        const __m256 a = _mm256_min_ps(_mm256_mul_ps(_mm256_sub_ps(full, p.a), scale), full);
+        store8Pixels(o, roundedAtMost255(_mm256_mul_ps(b, a)), roundedAtMost255(_mm256_mul_ps(g, a)), roundedAtMost255(_mm256_mul_ps(r, a)),
+                     roundedAtMost255(a));
+    });
 }
-
-struct SourceAtopPair
-{
-    // In the alpha lane the share is 0 and the kept part 1: alpha + 0.5 on both sides.
-    __m256 shares, keep;
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        const __m256 alpha = alphaOf(p), half = _mm256_set1_ps(0.5f);
-        const __m256 mixed = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(shares, alpha), half), _mm256_mul_ps(p, keep));
-        return _mm256_min_ps(mixed, _mm256_add_ps(alpha, half));
-    }
-};
 
 MN_AVX2 std::uint32_t sourceAtopWide(const float* k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, SourceAtopPair{perPixel(k[0], k[1], k[2], 0), perPixel(k[3], k[3], k[3], 1)});
+    const __m256 shares[3] = {_mm256_set1_ps(k[0]), _mm256_set1_ps(k[1]), _mm256_set1_ps(k[2])};
+    const __m256 keep = _mm256_set1_ps(k[3]);
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 half = _mm256_set1_ps(0.5f), limit = _mm256_add_ps(p.a, half);
+        const auto channel = [&](__m256 v, int c) MN_AVX2 {
+            return _mm256_min_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(shares[c], p.a), half), _mm256_mul_ps(v, keep)),
+                                 limit);
+        };
+        // The alpha is kept as it was: the pair form's alpha lane is alpha + 0.5 on both sides.
+        store8Pixels(o, channel(p.b, 0), channel(p.g, 1), channel(p.r, 2), p.a);
+    });
 }
 
 MN_AVX2 std::uint32_t multiplyWide(float factor, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
@@ -252,51 +291,58 @@ MN_AVX2 std::uint32_t multiplyWide(float factor, const std::uint8_t* in, std::ui
     return i;
 }
 
-struct FocusPair
-{
-    __m256 focus, rest;
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        const __m256 top = _mm256_max_ps(_mm256_max_ps(_mm256_permute_ps(p, 0x00), _mm256_permute_ps(p, 0x55)),
-                                         _mm256_permute_ps(p, 0xAA));
-        const __m256 value = _mm256_mul_ps(top, inverseOrZero(alphaOf(p)));
-        const __m256 weight = _mm256_add_ps(rest, _mm256_mul_ps(_mm256_mul_ps(focus, value), value));
-        return rounded255(_mm256_mul_ps(p, weight));
-    }
-};
-
 MN_AVX2 std::uint32_t focusWide(float focus, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, FocusPair{_mm256_set1_ps(focus), _mm256_set1_ps(1.f - focus)});
+    const __m256 amount = _mm256_set1_ps(focus), rest = _mm256_set1_ps(1.f - focus);
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 top = _mm256_max_ps(_mm256_max_ps(p.b, p.g), p.r);
+        const __m256 value = _mm256_mul_ps(top, inverseOrZero(p.a));
+        const __m256 weight = _mm256_add_ps(rest, _mm256_mul_ps(_mm256_mul_ps(amount, value), value));
+        // A colour above its alpha makes the weight exceed 1: every channel keeps its hold to 255.
+        store8Pixels(o, rounded255(_mm256_mul_ps(p.b, weight)), rounded255(_mm256_mul_ps(p.g, weight)),
+                     rounded255(_mm256_mul_ps(p.r, weight)), rounded255(_mm256_mul_ps(p.a, weight)));
+    });
 }
 
-struct GlowOverlayPair
-{
-    const float* g;
-    const float* glowAlpha;
-    __m256 bias;
-    MN_AVX2 __m256 operator()(__m256 s, std::uint32_t x) const
-    {
-        const __m256 one = _mm256_set1_ps(1.f), full = _mm256_set1_ps(255.f), half = _mm256_set1_ps(0.5f);
-        const __m256 p = _mm256_loadu_ps(g + std::size_t(x) * 4);
-        const __m256 c = _mm256_mul_ps(_mm256_min_ps(_mm256_mul_ps(p, inverseOrZero(alphaOf(p))), one), bias);
-        const __m256 top = _mm256_max_ps(_mm256_max_ps(_mm256_permute_ps(c, 0x00), _mm256_permute_ps(c, 0x55)),
-                                         _mm256_permute_ps(c, 0xAA));
-        const __m256 spill = _mm256_max_ps(_mm256_sub_ps(top, one), _mm256_setzero_ps());
-        const __m256 colour = _mm256_min_ps(_mm256_add_ps(c, spill), one);
-        const __m256 scale = _mm256_mul_ps(_mm256_set_m128(_mm_set1_ps(glowAlpha[x + 1]), _mm_set1_ps(glowAlpha[x])), full);
-        const __m256 under = _mm256_mul_ps(s, _mm256_set1_ps(1.f / 255.f));
-        const __m256 lit =
-            _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(under, _mm256_mul_ps(colour, _mm256_sub_ps(one, under))), scale), half);
-        // The alpha lane is the scale itself.
-        return _mm256_min_ps(_mm256_blend_ps(lit, _mm256_add_ps(scale, half), 0x88), full);
-    }
-};
-
+// The glow's overlay on eight pixels apart. The vertical sums come four floats a pixel; the
+// unpacks and shuffles that set them apart leave the pixels in the order 0, 2, 4, 6 | 1, 3, 5, 7,
+// so the source pixels and glow alphas are put in that order too and the result put back.
 MN_AVX2 std::uint32_t glowOverlayWide(const float* g, const float* glowAlpha, float bias, const std::uint8_t* in,
                                       std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, GlowOverlayPair{g, glowAlpha, _mm256_set1_ps(bias)});
+    const __m256i spread = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7), gather = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256 one = _mm256_set1_ps(1.f), full = _mm256_set1_ps(255.f), half = _mm256_set1_ps(0.5f),
+                 toUnit = _mm256_set1_ps(1.f / 255.f), biasBy = _mm256_set1_ps(bias);
+    std::uint32_t x = 0;
+    for (; x + 8 <= count; x += 8, in += 32, out += 32, g += 32) {
+        const __m256 v0 = _mm256_loadu_ps(g), v1 = _mm256_loadu_ps(g + 8), v2 = _mm256_loadu_ps(g + 16),
+                     v3 = _mm256_loadu_ps(g + 24);
+        const __m256 t0 = _mm256_unpacklo_ps(v0, v1), t1 = _mm256_unpackhi_ps(v0, v1), t2 = _mm256_unpacklo_ps(v2, v3),
+                     t3 = _mm256_unpackhi_ps(v2, v3);
+        const __m256 sum[3] = {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44)};
+        const __m256 inverse = inverseOrZero(_mm256_shuffle_ps(t1, t3, 0xEE));
+        __m256 c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = _mm256_mul_ps(_mm256_min_ps(_mm256_mul_ps(sum[k], inverse), one), biasBy);
+        const __m256 top = _mm256_max_ps(_mm256_max_ps(c[0], c[1]), c[2]);
+        const __m256 spill = _mm256_max_ps(_mm256_sub_ps(top, one), _mm256_setzero_ps());
+        const __m256 scale = _mm256_mul_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(glowAlpha + x), spread), full);
+        const __m256i words = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), spread);
+        const __m256i low = _mm256_set1_epi32(0xFF);
+        const __m256 under[3] = {
+            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(words, low)), toUnit),
+            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 8), low)), toUnit),
+            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 16), low)), toUnit)};
+        __m256 lit[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256 colour = _mm256_min_ps(_mm256_add_ps(c[k], spill), one);
+            const __m256 mixed = _mm256_add_ps(under[k], _mm256_mul_ps(colour, _mm256_sub_ps(one, under[k])));
+            lit[k] = _mm256_min_ps(_mm256_add_ps(_mm256_mul_ps(mixed, scale), half), full);
+        }
+        const __m256i pixels = pixelsOf(lit[0], lit[1], lit[2], _mm256_min_ps(_mm256_add_ps(scale, half), full));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(pixels, gather));
+    }
+    return x;
 }
 
 #endif
