@@ -353,7 +353,7 @@ void MNImageDescriptor::
 
     const std::uint32_t width = source->width(), height = source->height();
     // The focus and the horizontal pass by whole rows (the horizontal one reads each row once,
-    // with its reach on both ends), the vertical pass by squares.
+    // with its reach on both ends), the vertical pass by tall groups of 16 columns.
     const GridSize rowGroup = MNImageKernels::onePassThreadsPerThreadgroup(width);
     const GridSize rows = MNImageKernels::onePassThreadgroups(width, height);
     if (auto encoder = buffer->computeCommandEncoder()) {

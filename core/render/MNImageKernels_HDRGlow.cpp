@@ -69,6 +69,21 @@ WeightTable weightTableAt(const ShaderBindings& bindings)
 // by the compiler into halves that went through the stack on every tap, which cost ten times
 // the arithmetic; the AVX-512 clone gains little from wider ones, as the loads bound the loop.
 using Floats8 = float __attribute__((vector_size(32)));
+// The same, at any float's address: loads and stores through it are single unaligned vector
+// moves. Copying with memcpy had the compiler move each vector as two halves through the stack,
+// and reading a vector back from two halves just written stalls the processor on every block.
+using UnalignedFloats8 = float __attribute__((vector_size(32), aligned(4)));
+
+// (References, so that no vector crosses a call boundary of a function built without AVX.)
+inline const UnalignedFloats8& load8(const float* p)
+{
+    return *reinterpret_cast<const UnalignedFloats8*>(p);
+}
+
+inline UnalignedFloats8& store8(float* p)
+{
+    return *reinterpret_cast<UnalignedFloats8*>(p);
+}
 
 // GCC turns fusing off per function through an attribute; clang ignores that attribute (with a
 // warning) and takes a pragma at the top of the body instead.
@@ -87,32 +102,30 @@ sumSymmetric(float* acc, const float* centre, std::size_t count, std::size_t str
     const float w0 = weights[0];
     std::size_t j = 0;
     for (; j + 32 <= count; j += 32) {
-        Floats8 sum[4], before, after;
-        std::memcpy(sum, centre + j, sizeof sum);
-        for (auto& s : sum)
-            s *= w0;
+        const float* c = centre + j;
+        Floats8 s0 = load8(c) * w0, s1 = load8(c + 8) * w0, s2 = load8(c + 16) * w0, s3 = load8(c + 24) * w0;
         for (int i = 1; i < taps; ++i) {
             const std::size_t offset = std::size_t(i) * stride;
             const float w = weights[i];
-            for (std::size_t k = 0; k < 4; ++k) {
-                std::memcpy(&before, centre + j + 8 * k - offset, sizeof before);
-                std::memcpy(&after, centre + j + 8 * k + offset, sizeof after);
-                sum[k] += w * (before + after);
-            }
+            const float* before = c - offset;
+            const float* after = c + offset;
+            s0 += w * (load8(before) + load8(after));
+            s1 += w * (load8(before + 8) + load8(after + 8));
+            s2 += w * (load8(before + 16) + load8(after + 16));
+            s3 += w * (load8(before + 24) + load8(after + 24));
         }
-        std::memcpy(acc + j, sum, sizeof sum);
+        store8(acc + j) = s0;
+        store8(acc + j + 8) = s1;
+        store8(acc + j + 16) = s2;
+        store8(acc + j + 24) = s3;
     }
     for (; j + 8 <= count; j += 8) {
-        Floats8 sum, before, after;
-        std::memcpy(&sum, centre + j, sizeof sum);
-        sum *= w0;
+        Floats8 sum = load8(centre + j) * w0;
         for (int i = 1; i < taps; ++i) {
             const std::size_t offset = std::size_t(i) * stride;
-            std::memcpy(&before, centre + j - offset, sizeof before);
-            std::memcpy(&after, centre + j + offset, sizeof after);
-            sum += weights[i] * (before + after);
+            sum += weights[i] * (load8(centre + j - offset) + load8(centre + j + offset));
         }
-        std::memcpy(acc + j, &sum, sizeof sum);
+        store8(acc + j) = sum;
     }
     for (; j < count; ++j) {
         float sum = w0 * centre[j];
