@@ -421,8 +421,13 @@ TEST(ImageKernelReference, HDRGlowOverlayFollowsItsFormulaAtEverySizeAndRadius)
         {"a radius far beyond the picture (the table's 1,024 taps)", {600, 600, 0.5, 2, 4}},
         {"a small radius, different along each side", {0.4f, 1.7f, 0.2, 1, 0.5}},
     };
+    // Besides: columns taller than one group of the vertical pass (64 rows), whose reach crosses
+    // from group to group, and rows longer than one group of the horizontal pass.
+    std::vector<std::array<int, 2>> sizes(kSizes.begin(), kSizes.end());
+    sizes.push_back({19, 150});
+    sizes.push_back({1500, 2});
     for (const Case& c : cases)
-        for (const auto& [width, height] : kSizes) {
+        for (const auto& [width, height] : sizes) {
             const Picture in = scattered(width, height, std::uint32_t(width * 7 + height * 3));
             bool rowsAgree = false;
             const Picture got = resultOf(
