@@ -86,6 +86,20 @@ void focusPixels(float focus, const std::uint8_t* s, std::uint8_t* o, std::uint3
     }
 }
 
+float glowAlphaOf(const float* curve, int steps, float alphaSum)
+{
+    const float position = clamp01(alphaSum * (1.f / 255.f)) * float(steps);
+    const int i = int(position);
+    const float t = position - float(i);
+    return curve[i] + (curve[i + 1] - curve[i]) * t;
+}
+
+void glowAlphaPixels(const float* curve, int steps, const float* g, float* glowAlpha, std::uint32_t count)
+{
+    for (std::uint32_t x = 0; x < count; ++x)
+        glowAlpha[x] = glowAlphaOf(curve, steps, g[std::size_t(x) * 4 + 3]);
+}
+
 void glowOverlayPixels(const float* g, const float* glowAlpha, float bias, const std::uint8_t* s, std::uint8_t* o,
                        std::uint32_t count)
 {
@@ -345,6 +359,30 @@ MN_AVX2 std::uint32_t glowOverlayWide(const float* g, const float* glowAlpha, fl
     return x;
 }
 
+// The glow alphas of eight pixels: their alpha sums set apart from the four floats a pixel (in
+// the order 0, 2, 4, 6 | 1, 3, 5, 7 and put back), the curve's two values about each looked up
+// eight at a time.
+MN_AVX2 std::uint32_t glowAlphaWide(const float* curve, int steps, const float* g, float* glowAlpha, std::uint32_t count)
+{
+    const __m256i gather = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256 toUnit = _mm256_set1_ps(1.f / 255.f), one = _mm256_set1_ps(1.f), scale = _mm256_set1_ps(float(steps));
+    std::uint32_t x = 0;
+    for (; x + 8 <= count; x += 8, g += 32) {
+        const __m256 high01 = _mm256_unpackhi_ps(_mm256_loadu_ps(g), _mm256_loadu_ps(g + 8));
+        const __m256 high23 = _mm256_unpackhi_ps(_mm256_loadu_ps(g + 16), _mm256_loadu_ps(g + 24));
+        const __m256 sums = _mm256_permutevar8x32_ps(_mm256_shuffle_ps(high01, high23, 0xEE), gather);
+        // clamp01: the maximum's second operand makes a value that is not a number 0.
+        const __m256 unit = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(sums, toUnit), _mm256_setzero_ps()), one);
+        const __m256 position = _mm256_mul_ps(unit, scale);
+        const __m256i i = _mm256_cvttps_epi32(position);
+        const __m256 t = _mm256_sub_ps(position, _mm256_cvtepi32_ps(i));
+        const __m256 low = _mm256_i32gather_ps(curve, i, 4);
+        const __m256 high = _mm256_i32gather_ps(curve + 1, i, 4);
+        _mm256_storeu_ps(glowAlpha + x, _mm256_add_ps(low, _mm256_mul_ps(_mm256_sub_ps(high, low), t)));
+    }
+    return x;
+}
+
 #endif
 
 std::atomic<bool> wideAllowed{true};
@@ -430,6 +468,16 @@ void glowOverlay(const float* g, const float* glowAlpha, float bias, const std::
         done = glowOverlayWide(g, glowAlpha, bias, in, out, count);
 #endif
     glowOverlayPixels(g + done * 4, glowAlpha + done, bias, in + done * 4, out + done * 4, count - done);
+}
+
+void glowAlphas(const float* curve, int steps, const float* g, float* glowAlpha, std::uint32_t count)
+{
+    std::uint32_t done = 0;
+#if defined(MN_ROWS_AVX2)
+    if (wide())
+        done = glowAlphaWide(curve, steps, g, glowAlpha, count);
+#endif
+    glowAlphaPixels(curve, steps, g + std::size_t(done) * 4, glowAlpha + done, count - done);
 }
 
 void useWideRows(bool allowed)

@@ -30,6 +30,10 @@ void multiply(float factor, const std::uint8_t* in, std::uint8_t* out, std::uint
 
 // The HDR glow's focus pass: every byte times (1 - f) + f V^2, V = max(B, G, R) x (1 / A).
 void focus(float focus, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count);
+// The HDR glow's alphas from the vertical sums g (4 floats a pixel): the curve's values
+// (steps + 2 of them, the last repeated) at clamp01(alpha sum / 255) x steps, interpolated
+// linearly between the two about it.
+void glowAlphas(const float* curve, int steps, const float* g, float* glowAlpha, std::uint32_t count);
 // The HDR glow's overlay from the vertical sums g (4 floats a pixel), the glow alphas already
 // looked up, the bias, and the source pixels under it.
 void glowOverlay(const float* g, const float* glowAlpha, float bias, const std::uint8_t* in, std::uint8_t* out,

@@ -167,13 +167,8 @@ public:
         m_strength = strength;
         m_made = true;
     }
-    float at(float g) const
-    {
-        const float position = g * float(kSteps);
-        const int i = int(position);
-        const float t = position - float(i);
-        return m_values[i] + (m_values[i + 1] - m_values[i]) * t;
-    }
+    // kSteps + 2 values: the last one repeated, for g = 1 (MNImageKernelRows::glowAlphas).
+    const float* values() const { return m_values; }
 
 private:
     float m_values[kSteps + 2];
@@ -308,12 +303,11 @@ void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bind
     for (std::uint32_t y = p.y0; y < p.y1; ++y) {
         const float* centre = stripValues + (std::size_t(y - p.y0) + std::size_t(reach)) * values;
         sumSymmetric(acc, centre, values, values, table.weights, table.count);
-        // The curve's table is looked up one pixel at a time, the rest a row at a time.
         float glowAlpha[16];
         for (std::size_t x0 = 0; x0 < columns; x0 += 16) {
             const std::size_t n = std::min<std::size_t>(16, columns - x0);
-            for (std::size_t x = 0; x < n; ++x)
-                glowAlpha[x] = alphaCurve.at(clamp01(acc[(x0 + x) * 4 + 3] * (1.f / 255.f)));
+            MNImageKernelRows::glowAlphas(alphaCurve.values(), GlowAlphaCurve::kSteps, acc + x0 * 4, glowAlpha,
+                                          std::uint32_t(n));
             MNImageKernelRows::glowOverlay(acc + x0 * 4, glowAlpha, bias, in + y * source->bytesPerRow() + (std::size_t(p.x0) + x0) * 4,
                        out + y * output->bytesPerRow() + (std::size_t(p.x0) + x0) * 4, std::uint32_t(n));
         }

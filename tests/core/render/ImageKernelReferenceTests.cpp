@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -319,6 +320,26 @@ TEST(ImageKernelReference, WideRowsGiveTheOnePixelRowsBytesForEveryByteAndAlpha)
                                     << int(in[first / 4 * 4 + 3]) << "), byte " << first % 4 << ": "
                                     << int(narrow[first]) << " one at a time, " << int(wide[first]) << " eight at a time";
     }
+
+    // The glow alphas from a curve of 4,096 steps, over the same sums: alpha sums below 0, above
+    // 255 and not numbers among them too.
+    std::vector<float> curve(4096 + 2);
+    for (std::size_t i = 0; i <= 4096; ++i)
+        curve[i] = float(1.0 - std::exp(-2.5 * double(i) / 4096));
+    curve[4097] = curve[4096];
+    for (std::uint32_t i = 0; i < kCount; i += 97)
+        sums[i * 4 + 3] = i % 3 == 0 ? -unit() : (i % 3 == 1 ? 255.f + unit() * 100.f : NAN);
+    sums[3] = 255.f;
+    std::vector<float> narrowAlphas(kCount, -1.f), wideAlphas(kCount, -2.f);
+    MNImageKernelRows::useWideRows(false);
+    MNImageKernelRows::glowAlphas(curve.data(), 4096, sums.data(), narrowAlphas.data(), kCount);
+    MNImageKernelRows::useWideRows(true);
+    MNImageKernelRows::glowAlphas(curve.data(), 4096, sums.data(), wideAlphas.data(), kCount);
+    std::uint32_t first = 0;
+    while (first < kCount && std::memcmp(&narrowAlphas[first], &wideAlphas[first], sizeof(float)) == 0)
+        ++first;
+    EXPECT_EQ(first, kCount) << "glow alphas differ at pixel " << first << " (alpha sum " << sums[first * 4 + 3]
+                             << "): " << narrowAlphas[first] << " one at a time, " << wideAlphas[first] << " eight at a time";
 }
 
 // --- The HDR glow overlay --------------------------------------------------------------------------
