@@ -227,11 +227,14 @@ void blurX(const ThreadgroupContext& group, const ShaderBindings& bindings)
     auto& line = platform::ThreadKept<std::vector<float>, LineKept>::mine();
     struct SumKept;
     auto& sum = platform::ThreadKept<std::vector<float>, SumKept>::mine();
-    line.assign((columns + 2 * std::size_t(reach)) * 4, 0.f);
+    line.resize((columns + 2 * std::size_t(reach)) * 4);
     sum.resize(columns * 4);
     const std::int64_t from = std::max<std::int64_t>(0, std::int64_t(p.x0) - reach);
     const std::int64_t to = std::min<std::int64_t>(width, std::int64_t(p.x1) + reach);
     const std::size_t lineOffset = std::size_t(from - (std::int64_t(p.x0) - reach)) * 4;
+    // Only the ends beyond the image are zeros: every row's pixels overwrite the rest.
+    std::fill(line.begin(), line.begin() + std::ptrdiff_t(lineOffset), 0.f);
+    std::fill(line.begin() + std::ptrdiff_t(lineOffset + std::size_t(to - from) * 4), line.end(), 0.f);
     const std::size_t values = columns * 4;
     for (std::uint32_t y = p.y0; y < p.y1; ++y) {
         bytesToFloats(line.data() + lineOffset, in + y * source->bytesPerRow() + std::size_t(from) * 4,
