@@ -179,10 +179,14 @@ MN_AVX2 inline EightPixels channelsOf8Pixels(const std::uint8_t* p)
 {
     const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i low = _mm256_set1_epi32(0xFF);
-    return {_mm256_cvtepi32_ps(_mm256_and_si256(words, low)),
-            _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 8), low)),
-            _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 16), low)),
-            _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24))};
+    // Green and red moved to the low byte of each pixel's word by one shuffle each, the other
+    // bytes cleared.
+    const __m256i green = _mm256_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1, 5, -1,
+                                           -1, -1, 9, -1, -1, -1, 13, -1, -1, -1);
+    const __m256i red = _mm256_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1, 2, -1, -1, -1, 6, -1,
+                                         -1, -1, 10, -1, -1, -1, 14, -1, -1, -1);
+    return {_mm256_cvtepi32_ps(_mm256_and_si256(words, low)), _mm256_cvtepi32_ps(_mm256_shuffle_epi8(words, green)),
+            _mm256_cvtepi32_ps(_mm256_shuffle_epi8(words, red)), _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24))};
 }
 
 // The four channels' values (all in 0 ... 255.99, or not a number for 0) truncated to bytes and
@@ -203,11 +207,16 @@ MN_AVX2 inline void store8Pixels(std::uint8_t* o, __m256 b, __m256 g, __m256 r, 
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), pixelsOf(b, g, r, a));
 }
 
-// `eight(pixels)` stores the eight pixels from `out` on.
+// `eight(pixels)` stores the eight pixels from `out` on; two eights a round give the processor
+// more to overlap.
 template <class Eight>
 MN_AVX2 inline std::uint32_t eightApart(const std::uint8_t* in, std::uint8_t* out, std::uint32_t count, const Eight& eight)
 {
     std::uint32_t x = 0;
+    for (; x + 16 <= count; x += 16, in += 64, out += 64) {
+        eight(channelsOf8Pixels(in), out);
+        eight(channelsOf8Pixels(in + 32), out + 32);
+    }
     for (; x + 8 <= count; x += 8, in += 32, out += 32)
         eight(channelsOf8Pixels(in), out);
     return x;
@@ -232,13 +241,29 @@ MN_AVX2 inline __m256 unitOf(__m256 straight, __m256 lo, __m256 hi)
     return held;
 }
 
-template <bool toUnit>
+// The alpha bounds and factor hold nothing where the bounds take in 0 ... 255 and the factor is at
+// most 1: the maximum and both minimums leave every alpha as it is (a 0 may turn to -0, which
+// gives the same bytes), so `free` alphas are just multiplied.
+inline bool alphaHeldByNothing(const Clamp& k)
+{
+    return k.minimumAlpha255 <= 0.f && k.maximumAlpha255 >= 255.f && k.factor <= 1.f;
+}
+
+template <bool free>
+MN_AVX2 inline __m256 resultingAlphaOf(__m256 alpha, const Clamp& k)
+{
+    if constexpr (free)
+        return _mm256_mul_ps(alpha, _mm256_set1_ps(k.factor));
+    return clampedAlphaOf(alpha, k);
+}
+
+template <bool toUnit, bool free>
 MN_AVX2 std::uint32_t clampEight(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
     const __m256 lo[3] = {_mm256_set1_ps(k.lo[0]), _mm256_set1_ps(k.lo[1]), _mm256_set1_ps(k.lo[2])};
     const __m256 hi[3] = {_mm256_set1_ps(k.hi[0]), _mm256_set1_ps(k.hi[1]), _mm256_set1_ps(k.hi[2])};
     return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
-        const __m256 resulting = clampedAlphaOf(p.a, k);
+        const __m256 resulting = resultingAlphaOf<free>(p.a, k);
         const __m256 inverse = inverseOrZero(p.a);
         const auto channel = [&](__m256 v, int c) MN_AVX2 {
             return roundedAtMost255(_mm256_mul_ps(unitOf<toUnit>(_mm256_mul_ps(v, inverse), lo[c], hi[c]), resulting));
@@ -253,18 +278,26 @@ MN_AVX2 std::uint32_t clampWide(const Clamp& k, const std::uint8_t* in, std::uin
     bool inUnit = true;
     for (int c = 0; c < 3; ++c)
         inUnit = inUnit && k.lo[c] >= 0.f && k.hi[c] <= 1.f;
-    return inUnit ? clampEight<false>(k, in, out, count) : clampEight<true>(k, in, out, count);
+    if (alphaHeldByNothing(k))
+        return inUnit ? clampEight<false, true>(k, in, out, count) : clampEight<true, true>(k, in, out, count);
+    return inUnit ? clampEight<false, false>(k, in, out, count) : clampEight<true, false>(k, in, out, count);
 }
 
-MN_AVX2 std::uint32_t recolourWide(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+template <bool free>
+MN_AVX2 std::uint32_t recolourEight(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
     const __m256 b = _mm256_set1_ps(clamp01(k.lo[0])), g = _mm256_set1_ps(clamp01(k.lo[1])),
                  r = _mm256_set1_ps(clamp01(k.lo[2]));
     return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
-        const __m256 resulting = clampedAlphaOf(p.a, k);
+        const __m256 resulting = resultingAlphaOf<free>(p.a, k);
         store8Pixels(o, roundedAtMost255(_mm256_mul_ps(b, resulting)), roundedAtMost255(_mm256_mul_ps(g, resulting)),
                      roundedAtMost255(_mm256_mul_ps(r, resulting)), roundedAtMost255(resulting));
     });
+}
+
+MN_AVX2 std::uint32_t recolourWide(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+{
+    return alphaHeldByNothing(k) ? recolourEight<true>(k, in, out, count) : recolourEight<false>(k, in, out, count);
 }
 
 MN_AVX2 std::uint32_t sourceOutWide(const float* k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)

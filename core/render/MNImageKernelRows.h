@@ -4,8 +4,10 @@
 // pixels from `in` to `out`), eight pixels at a time with AVX2 where the processor has it and
 // one at a time otherwise. Both forms evaluate the kernels' expressions in the same order of
 // operations (no multiply fused with an add, every minimum and maximum keeping the scalar form's
-// way with a value that is not a number), so every processor gives the same bytes. The kernels'
-// contracts are written at their bodies (MNImageKernels.cpp, MNImageKernels_HDRGlow.cpp).
+// way with a value that is not a number; the wide form leaves out only holds that cannot change
+// a value), so every processor gives the same bytes. The wide form keeps eight pixels' channels
+// in a vector each where the channels share their alpha's terms. The kernels' contracts are
+// written at their bodies (MNImageKernels.cpp, MNImageKernels_HDRGlow.cpp).
 
 #include <cstdint>
 

@@ -121,7 +121,7 @@ public:
     // The HDR glow's vertical pass reads a group's columns from its reach above to its reach below
     // into floats: the taller the group, the fewer rows it reads twice, and 16 columns (one cache
     // line of bytes a row) keep those floats within the first-level cache for a reach of up to
-    // 19 rows. Squares of 32 took half as long again, and 16 x 16 groups twice as long.
+    // 19 rows. Squares of 32, and 16 x 16 groups, took about half as long again.
     static constexpr platform::gpu::GridSize kHDRGlowVerticalThreadsPerThreadgroup{16, 64, 1};
     static platform::gpu::GridSize hdrGlowVerticalThreadgroups(std::uint32_t width, std::uint32_t height);
     // The column pass of the bottom shadow: groups of 32 columns, floor(width / 32) + 1 of them.

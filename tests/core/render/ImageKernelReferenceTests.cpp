@@ -262,6 +262,8 @@ TEST(ImageKernelReference, WideRowsGiveTheOnePixelRowsBytesForEveryByteAndAlpha)
     clampCase("bounds outside 0 ... 1", {{-1.f, 0.5f, 0.f}, {2.f, 0.5f, 3.f}, -10.f, 1e30f, 3.5f});
     clampCase("an infinite factor", {{0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, 0.f, 255.f, INFINITY});
     clampCase("a factor of 0", {{0.1f, 0.1f, 0.1f}, {1.f, 1.f, 1.f}, 0.f, 255.f, 0.f});
+    clampCase("full alpha bounds and a factor above 1", {{0.1f, 0.2f, 0.3f}, {0.9f, 0.8f, 0.7f}, 0.f, 255.f, 1.5f});
+    clampCase("alpha bounds and a factor below 1", {{0.1f, 0.2f, 0.3f}, {0.9f, 0.8f, 0.7f}, 51.f, 229.5f, 0.5f});
     clampCase("bounds above 1, which colours above their alpha reach", {{0.f, 0.f, 0.f}, {1.5f, 1.25f, 1.75f}, 0.f, 255.f, 1.f});
     clampCase("bounds below 0", {{-0.5f, -0.f, -2.f}, {-0.25f, 0.f, -1.f}, -255.f, -100.f, 1.f});
     const auto fourCase = [&](std::string name, bool out, std::array<float, 4> k) {
