@@ -326,16 +326,31 @@ MN_AVX2 std::uint32_t sourceAtopWide(const float* k, const std::uint8_t* in, std
     });
 }
 
-MN_AVX2 std::uint32_t multiplyWide(float factor, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+// A factor of at most 1 keeps every product at most 255, so its bytes need no hold (`atMost1`).
+template <bool atMost1>
+MN_AVX2 inline __m256 roundedProduct(__m256 v)
+{
+    if constexpr (atMost1)
+        return roundedAtMost255(v);
+    return rounded255(v);
+}
+
+template <bool atMost1>
+MN_AVX2 std::uint32_t multiplyEight(float factor, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
     const __m256 f = _mm256_set1_ps(factor);
     std::uint32_t i = 0;
     for (; i + 32 <= count; i += 32)
-        store32Bytes(out + i, rounded255(_mm256_mul_ps(floatsOf8Bytes(in + i), f)),
-                     rounded255(_mm256_mul_ps(floatsOf8Bytes(in + i + 8), f)),
-                     rounded255(_mm256_mul_ps(floatsOf8Bytes(in + i + 16), f)),
-                     rounded255(_mm256_mul_ps(floatsOf8Bytes(in + i + 24), f)));
+        store32Bytes(out + i, roundedProduct<atMost1>(_mm256_mul_ps(floatsOf8Bytes(in + i), f)),
+                     roundedProduct<atMost1>(_mm256_mul_ps(floatsOf8Bytes(in + i + 8), f)),
+                     roundedProduct<atMost1>(_mm256_mul_ps(floatsOf8Bytes(in + i + 16), f)),
+                     roundedProduct<atMost1>(_mm256_mul_ps(floatsOf8Bytes(in + i + 24), f)));
     return i;
+}
+
+MN_AVX2 std::uint32_t multiplyWide(float factor, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+{
+    return factor <= 1.f ? multiplyEight<true>(factor, in, out, count) : multiplyEight<false>(factor, in, out, count);
 }
 
 MN_AVX2 std::uint32_t focusWide(float focus, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
