@@ -166,9 +166,9 @@ MN_AVX2 inline __m256 clampedAlphaOf(__m256 alpha, const Clamp& k)
 // --- Eight pixels apart: one vector per channel ----------------------------------------------------
 // The kernels whose channels share one alpha work on eight pixels' blues, greens, reds and alphas
 // in four vectors: the alpha's terms (a division among them) are worked out once for the eight
-// pixels instead of once for each channel of two, and no shuffle spreads them. Each channel's
-// value goes through the one-pixel form's operations in its order, leaving out only holds that
-// cannot change it (said where they are left out), so the bytes are the same.
+// pixels, not in all four lanes of two pixels at a time, and no shuffle spreads them. Each
+// channel's value goes through the one-pixel form's operations in its order, leaving out only
+// holds that cannot change it (said where they are left out), so the bytes are the same.
 
 struct EightPixels
 {
