@@ -74,11 +74,10 @@ platform::gpu::TextureDescriptor descriptorLike(const Texture& source, std::uint
 }
 
 void dispatchOnePass(ComputeCommandEncoder& encoder, const std::shared_ptr<ComputePipelineState>& pipeline,
-                     std::uint32_t width, std::uint32_t height)
+                     GridSize threadgroups, GridSize threadsPerThreadgroup)
 {
     encoder.setComputePipelineState(pipeline);
-    encoder.dispatchThreadgroups(MNImageKernels::threadgroupsCoveringSize(width, height),
-                                 MNImageKernels::kThreadsPerThreadgroup);
+    encoder.dispatchThreadgroups(threadgroups, threadsPerThreadgroup);
     encoder.endEncoding();
 }
 
@@ -227,9 +226,10 @@ void MNImageDescriptor::runOnePassKernel(const char* name, std::uint64_t packKey
     encoder->setTexture(m_outTextureDuringCompute, MNImageKernels::kTextureOutput);
     for (std::size_t i = 0; i < slots.size(); ++i)
         encoder->setBytes(&slots[i], sizeof(float), firstSlot + int(i));
-    const platform::Size size(metalTexture()->width(), metalTexture()->height());
-    commitComputeEncoderWithTextureSizeAndCommandBufferAndDrawingContextProviderAndExchangeOutTextureDuringComputeWithMetalTexture(
-        encoder, size, commandBuffer, provider, true);
+    const std::uint32_t width = metalTexture()->width(), height = metalTexture()->height();
+    commitComputeEncoderWithTextureSizeAndCommandBufferAndDrawingContextProviderAndExchangeOutTextureDuringComputeWithMetalTextureWithThreadgroupSizeAndThreadgroups(
+        encoder, platform::Size(width, height), commandBuffer, provider, true,
+        MNImageKernels::onePassThreadsPerThreadgroup(width), MNImageKernels::onePassThreadgroups(width, height));
 }
 
 void MNImageDescriptor::
@@ -352,11 +352,15 @@ void MNImageDescriptor::
     settlePendingWritesBeforePassOnCommandBuffer(buffer);
 
     const std::uint32_t width = source->width(), height = source->height();
+    // The focus and the horizontal pass by whole rows (the horizontal one reads each row once,
+    // with its reach on both ends), the vertical pass by tall groups of 16 columns.
+    const GridSize rowGroup = MNImageKernels::onePassThreadsPerThreadgroup(width);
+    const GridSize rows = MNImageKernels::onePassThreadgroups(width, height);
     if (auto encoder = buffer->computeCommandEncoder()) {
         encoder->setTexture(source, MNImageKernels::kTextureSource);
         encoder->setTexture(first, MNImageKernels::kTextureOutput);
         encoder->setBytes(&focus, sizeof focus, MNImageKernels::kSlotHDRFocus);
-        dispatchOnePass(*encoder, focusPass, width, height);
+        dispatchOnePass(*encoder, focusPass, rows, rowGroup);
     }
     const auto bindWeights = [](ComputeCommandEncoder& encoder, const std::vector<float>& weights) {
         const std::int16_t count = std::int16_t(weights.size());
@@ -368,7 +372,7 @@ void MNImageDescriptor::
         encoder->setTexture(first, MNImageKernels::kTextureHDRRead);
         encoder->setTexture(second, MNImageKernels::kTextureHDRWrite);
         bindWeights(*encoder, MNImageKernels::hdrGlowWeightsForRadius(xRadius));
-        dispatchOnePass(*encoder, xPass, width, height);
+        dispatchOnePass(*encoder, xPass, rows, rowGroup);
     }
     if (auto encoder = buffer->computeCommandEncoder()) {
         encoder->setTexture(source, MNImageKernels::kTextureSource);
@@ -378,7 +382,8 @@ void MNImageDescriptor::
         encoder->setBytes(&strength, sizeof strength, MNImageKernels::kSlotHDRStrength);
         encoder->setBytes(&yRadius, sizeof yRadius, MNImageKernels::kSlotHDRYRadius);
         bindWeights(*encoder, MNImageKernels::hdrGlowWeightsForRadius(yRadius));
-        dispatchOnePass(*encoder, yPass, width, height);
+        dispatchOnePass(*encoder, yPass, MNImageKernels::hdrGlowVerticalThreadgroups(width, height),
+                        MNImageKernels::kHDRGlowVerticalThreadsPerThreadgroup);
     }
     commitAndWait(buffer);
     replaceTextureKeepingSize(std::move(first));

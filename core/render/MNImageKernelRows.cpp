@@ -86,6 +86,20 @@ void focusPixels(float focus, const std::uint8_t* s, std::uint8_t* o, std::uint3
     }
 }
 
+float glowAlphaOf(const float* curve, int steps, float alphaSum)
+{
+    const float position = clamp01(alphaSum * (1.f / 255.f)) * float(steps);
+    const int i = int(position);
+    const float t = position - float(i);
+    return curve[i] + (curve[i + 1] - curve[i]) * t;
+}
+
+void glowAlphaPixels(const float* curve, int steps, const float* g, float* glowAlpha, std::uint32_t count)
+{
+    for (std::uint32_t x = 0; x < count; ++x)
+        glowAlpha[x] = glowAlphaOf(curve, steps, g[std::size_t(x) * 4 + 3]);
+}
+
 void glowOverlayPixels(const float* g, const float* glowAlpha, float bias, const std::uint8_t* s, std::uint8_t* o,
                        std::uint32_t count)
 {
@@ -107,8 +121,6 @@ void glowOverlayPixels(const float* g, const float* glowAlpha, float bias, const
 #if defined(MN_ROWS_AVX2)
 
 // --- Eight pixels at a time ----------------------------------------------------------------------
-// A vector holds two pixels (B, G, R, A twice); each 128-bit half is one pixel, so the in-lane
-// shuffles spread a channel over its pixel.
 
 #define MN_AVX2 __attribute__((target("avx2")))
 
@@ -137,20 +149,10 @@ MN_AVX2 inline __m256 rounded255(__m256 v)
     return _mm256_min_ps(_mm256_set1_ps(255.f), _mm256_add_ps(v, _mm256_set1_ps(0.5f)));
 }
 
-MN_AVX2 inline __m256 alphaOf(__m256 pixels)
-{
-    return _mm256_permute_ps(pixels, 0xFF);
-}
-
 // 1 / a, 0 where a is not above 0 (a >= 0).
 MN_AVX2 inline __m256 inverseOrZero(__m256 a)
 {
     return _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.f), a), _mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_GT_OQ));
-}
-
-MN_AVX2 inline __m256 perPixel(float b, float g, float r, float a)
-{
-    return _mm256_setr_ps(b, g, r, a, b, g, r, a);
 }
 
 // std::min(255, x): 255 where x is not a number.
@@ -161,142 +163,272 @@ MN_AVX2 inline __m256 clampedAlphaOf(__m256 alpha, const Clamp& k)
     return _mm256_min_ps(_mm256_mul_ps(held, _mm256_set1_ps(k.factor)), _mm256_set1_ps(255.f));
 }
 
-// `pair(pixels, x)` gives the eight values to store for the two pixels from x on.
-template <class Pair>
-MN_AVX2 inline std::uint32_t eightAtATime(const std::uint8_t* in, std::uint8_t* out, std::uint32_t count, const Pair& pair)
+// --- Eight pixels apart: one vector per channel ----------------------------------------------------
+// The kernels whose channels share one alpha work on eight pixels' blues, greens, reds and alphas
+// in four vectors: the alpha's terms (a division among them) are worked out once for the eight
+// pixels, not in all four lanes of two pixels at a time, and no shuffle spreads them. Each
+// channel's value goes through the one-pixel form's operations in its order, leaving out only
+// holds that cannot change it (said where they are left out), so the bytes are the same.
+
+struct EightPixels
+{
+    __m256 b, g, r, a;
+};
+
+MN_AVX2 inline EightPixels channelsOf8Pixels(const std::uint8_t* p)
+{
+    const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    // Green and red moved to the low byte of each pixel's word by one shuffle each, the other
+    // bytes cleared.
+    const __m256i green = _mm256_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1, 5, -1,
+                                           -1, -1, 9, -1, -1, -1, 13, -1, -1, -1);
+    const __m256i red = _mm256_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1, 2, -1, -1, -1, 6, -1,
+                                         -1, -1, 10, -1, -1, -1, 14, -1, -1, -1);
+    return {_mm256_cvtepi32_ps(_mm256_and_si256(words, low)), _mm256_cvtepi32_ps(_mm256_shuffle_epi8(words, green)),
+            _mm256_cvtepi32_ps(_mm256_shuffle_epi8(words, red)), _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24))};
+}
+
+// The four channels' values (all in 0 ... 255.99, or not a number for 0) truncated to bytes and
+// put back pixel by pixel. The packs saturate as store32Bytes's do; they leave each 128-bit half
+// holding four pixels channel by channel, which the byte shuffle interleaves.
+MN_AVX2 inline __m256i pixelsOf(__m256 b, __m256 g, __m256 r, __m256 a)
+{
+    const __m256i bg = _mm256_packs_epi32(_mm256_cvttps_epi32(b), _mm256_cvttps_epi32(g));
+    const __m256i ra = _mm256_packs_epi32(_mm256_cvttps_epi32(r), _mm256_cvttps_epi32(a));
+    const __m256i planar = _mm256_packus_epi16(bg, ra);
+    const __m256i interleave =
+        _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm256_shuffle_epi8(planar, interleave);
+}
+
+MN_AVX2 inline void store8Pixels(std::uint8_t* o, __m256 b, __m256 g, __m256 r, __m256 a)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), pixelsOf(b, g, r, a));
+}
+
+// `eight(pixels)` stores the eight pixels from `out` on; two eights a round give the processor
+// more to overlap.
+template <class Eight>
+MN_AVX2 inline std::uint32_t eightApart(const std::uint8_t* in, std::uint8_t* out, std::uint32_t count, const Eight& eight)
 {
     std::uint32_t x = 0;
+    for (; x + 16 <= count; x += 16, in += 64, out += 64) {
+        eight(channelsOf8Pixels(in), out);
+        eight(channelsOf8Pixels(in + 32), out + 32);
+    }
     for (; x + 8 <= count; x += 8, in += 32, out += 32)
-        store32Bytes(out, pair(floatsOf8Bytes(in), x), pair(floatsOf8Bytes(in + 8), x + 2),
-                     pair(floatsOf8Bytes(in + 16), x + 4), pair(floatsOf8Bytes(in + 24), x + 6));
+        eight(channelsOf8Pixels(in), out);
     return x;
 }
 
-struct ClampPair
+// byteFrom255 before truncation of a value known to be at most 255 (a unit times an alpha of at
+// most 255): v + 0.5 truncates to at most 255 without the minimum.
+MN_AVX2 inline __m256 roundedAtMost255(__m256 v)
 {
-    const Clamp& k;
-    // The alpha lane is held to 1, so it carries the resulting alpha.
-    __m256 lo, hi;
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        const __m256 alpha = alphaOf(p);
-        const __m256 resulting = clampedAlphaOf(alpha, k);
-        const __m256 held = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(p, inverseOrZero(alpha)), lo), hi);
-        const __m256 unit = _mm256_min_ps(_mm256_max_ps(held, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
-        return rounded255(_mm256_mul_ps(unit, resulting));
-    }
-};
+    return _mm256_add_ps(v, _mm256_set1_ps(0.5f));
+}
+
+// A colour's unit value: the straight value held to the bounds, then to 0 ... 1. Bounds inside
+// 0 ... 1 (the usual ones) leave the second holding nothing to do: the first never gives a value
+// outside them, whatever its operand, so `toUnit` is false and it is skipped.
+template <bool toUnit>
+MN_AVX2 inline __m256 unitOf(__m256 straight, __m256 lo, __m256 hi)
+{
+    const __m256 held = _mm256_min_ps(_mm256_max_ps(straight, lo), hi);
+    if constexpr (toUnit)
+        return _mm256_min_ps(_mm256_max_ps(held, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    return held;
+}
+
+// The alpha bounds and factor hold nothing where the bounds take in 0 ... 255 and the factor is at
+// most 1: the maximum and both minimums leave every alpha as it is (a 0 may turn to -0, which
+// gives the same bytes), so `free` alphas are just multiplied.
+inline bool alphaHeldByNothing(const Clamp& k)
+{
+    return k.minimumAlpha255 <= 0.f && k.maximumAlpha255 >= 255.f && k.factor <= 1.f;
+}
+
+template <bool free>
+MN_AVX2 inline __m256 resultingAlphaOf(__m256 alpha, const Clamp& k)
+{
+    if constexpr (free)
+        return _mm256_mul_ps(alpha, _mm256_set1_ps(k.factor));
+    return clampedAlphaOf(alpha, k);
+}
+
+template <bool toUnit, bool free>
+MN_AVX2 std::uint32_t clampEight(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+{
+    const __m256 lo[3] = {_mm256_set1_ps(k.lo[0]), _mm256_set1_ps(k.lo[1]), _mm256_set1_ps(k.lo[2])};
+    const __m256 hi[3] = {_mm256_set1_ps(k.hi[0]), _mm256_set1_ps(k.hi[1]), _mm256_set1_ps(k.hi[2])};
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 resulting = resultingAlphaOf<free>(p.a, k);
+        const __m256 inverse = inverseOrZero(p.a);
+        const auto channel = [&](__m256 v, int c) MN_AVX2 {
+            return roundedAtMost255(_mm256_mul_ps(unitOf<toUnit>(_mm256_mul_ps(v, inverse), lo[c], hi[c]), resulting));
+        };
+        // The alpha's straight value, alpha x (1 / alpha) or 0 x 0, would be held to exactly 1.
+        store8Pixels(o, channel(p.b, 0), channel(p.g, 1), channel(p.r, 2), roundedAtMost255(resulting));
+    });
+}
 
 MN_AVX2 std::uint32_t clampWide(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count,
-                        ClampPair{k, perPixel(k.lo[0], k.lo[1], k.lo[2], 1), perPixel(k.hi[0], k.hi[1], k.hi[2], 1)});
+    bool inUnit = true;
+    for (int c = 0; c < 3; ++c)
+        inUnit = inUnit && k.lo[c] >= 0.f && k.hi[c] <= 1.f;
+    if (alphaHeldByNothing(k))
+        return inUnit ? clampEight<false, true>(k, in, out, count) : clampEight<true, true>(k, in, out, count);
+    return inUnit ? clampEight<false, false>(k, in, out, count) : clampEight<true, false>(k, in, out, count);
 }
 
-struct RecolourPair
+template <bool free>
+MN_AVX2 std::uint32_t recolourEight(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    const Clamp& k;
-    __m256 colour; // alpha lane 1
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        return rounded255(_mm256_mul_ps(colour, clampedAlphaOf(alphaOf(p), k)));
-    }
-};
+    const __m256 b = _mm256_set1_ps(clamp01(k.lo[0])), g = _mm256_set1_ps(clamp01(k.lo[1])),
+                 r = _mm256_set1_ps(clamp01(k.lo[2]));
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 resulting = resultingAlphaOf<free>(p.a, k);
+        store8Pixels(o, roundedAtMost255(_mm256_mul_ps(b, resulting)), roundedAtMost255(_mm256_mul_ps(g, resulting)),
+                     roundedAtMost255(_mm256_mul_ps(r, resulting)), roundedAtMost255(resulting));
+    });
+}
 
 MN_AVX2 std::uint32_t recolourWide(const Clamp& k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, RecolourPair{k, perPixel(clamp01(k.lo[0]), clamp01(k.lo[1]), clamp01(k.lo[2]), 1)});
+    return alphaHeldByNothing(k) ? recolourEight<true>(k, in, out, count) : recolourEight<false>(k, in, out, count);
 }
-
-struct SourceOutPair
-{
-    __m256 colour, scale; // colour's alpha lane 1
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        const __m256 full = _mm256_set1_ps(255.f);
-        return rounded255(_mm256_mul_ps(colour, _mm256_min_ps(_mm256_mul_ps(_mm256_sub_ps(full, alphaOf(p)), scale), full)));
-    }
-};
 
 MN_AVX2 std::uint32_t sourceOutWide(const float* k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, SourceOutPair{perPixel(k[0], k[1], k[2], 1), _mm256_set1_ps(k[3])});
+    const __m256 b = _mm256_set1_ps(k[0]), g = _mm256_set1_ps(k[1]), r = _mm256_set1_ps(k[2]), scale = _mm256_set1_ps(k[3]);
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 full = _mm256_set1_ps(255.f);
+        const __m256 a = _mm256_min_ps(_mm256_mul_ps(_mm256_sub_ps(full, p.a), scale), full);
+        store8Pixels(o, roundedAtMost255(_mm256_mul_ps(b, a)), roundedAtMost255(_mm256_mul_ps(g, a)), roundedAtMost255(_mm256_mul_ps(r, a)),
+                     roundedAtMost255(a));
+    });
 }
-
-struct SourceAtopPair
-{
-    // In the alpha lane the share is 0 and the kept part 1: alpha + 0.5 on both sides.
-    __m256 shares, keep;
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        const __m256 alpha = alphaOf(p), half = _mm256_set1_ps(0.5f);
-        const __m256 mixed = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(shares, alpha), half), _mm256_mul_ps(p, keep));
-        return _mm256_min_ps(mixed, _mm256_add_ps(alpha, half));
-    }
-};
 
 MN_AVX2 std::uint32_t sourceAtopWide(const float* k, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, SourceAtopPair{perPixel(k[0], k[1], k[2], 0), perPixel(k[3], k[3], k[3], 1)});
+    const __m256 shares[3] = {_mm256_set1_ps(k[0]), _mm256_set1_ps(k[1]), _mm256_set1_ps(k[2])};
+    const __m256 keep = _mm256_set1_ps(k[3]);
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 half = _mm256_set1_ps(0.5f), limit = _mm256_add_ps(p.a, half);
+        const auto channel = [&](__m256 v, int c) MN_AVX2 {
+            return _mm256_min_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(shares[c], p.a), half), _mm256_mul_ps(v, keep)),
+                                 limit);
+        };
+        // The alpha is kept as it was: the pair form's alpha lane is alpha + 0.5 on both sides.
+        store8Pixels(o, channel(p.b, 0), channel(p.g, 1), channel(p.r, 2), p.a);
+    });
 }
 
-MN_AVX2 std::uint32_t multiplyWide(float factor, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+// A factor of at most 1 keeps every product at most 255, so its bytes need no hold (`atMost1`).
+template <bool atMost1>
+MN_AVX2 inline __m256 roundedProduct(__m256 v)
+{
+    if constexpr (atMost1)
+        return roundedAtMost255(v);
+    return rounded255(v);
+}
+
+template <bool atMost1>
+MN_AVX2 std::uint32_t multiplyEight(float factor, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
     const __m256 f = _mm256_set1_ps(factor);
     std::uint32_t i = 0;
     for (; i + 32 <= count; i += 32)
-        store32Bytes(out + i, rounded255(_mm256_mul_ps(floatsOf8Bytes(in + i), f)),
-                     rounded255(_mm256_mul_ps(floatsOf8Bytes(in + i + 8), f)),
-                     rounded255(_mm256_mul_ps(floatsOf8Bytes(in + i + 16), f)),
-                     rounded255(_mm256_mul_ps(floatsOf8Bytes(in + i + 24), f)));
+        store32Bytes(out + i, roundedProduct<atMost1>(_mm256_mul_ps(floatsOf8Bytes(in + i), f)),
+                     roundedProduct<atMost1>(_mm256_mul_ps(floatsOf8Bytes(in + i + 8), f)),
+                     roundedProduct<atMost1>(_mm256_mul_ps(floatsOf8Bytes(in + i + 16), f)),
+                     roundedProduct<atMost1>(_mm256_mul_ps(floatsOf8Bytes(in + i + 24), f)));
     return i;
 }
 
-struct FocusPair
+MN_AVX2 std::uint32_t multiplyWide(float factor, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    __m256 focus, rest;
-    MN_AVX2 __m256 operator()(__m256 p, std::uint32_t) const
-    {
-        const __m256 top = _mm256_max_ps(_mm256_max_ps(_mm256_permute_ps(p, 0x00), _mm256_permute_ps(p, 0x55)),
-                                         _mm256_permute_ps(p, 0xAA));
-        const __m256 value = _mm256_mul_ps(top, inverseOrZero(alphaOf(p)));
-        const __m256 weight = _mm256_add_ps(rest, _mm256_mul_ps(_mm256_mul_ps(focus, value), value));
-        return rounded255(_mm256_mul_ps(p, weight));
-    }
-};
+    return factor <= 1.f ? multiplyEight<true>(factor, in, out, count) : multiplyEight<false>(factor, in, out, count);
+}
 
 MN_AVX2 std::uint32_t focusWide(float focus, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, FocusPair{_mm256_set1_ps(focus), _mm256_set1_ps(1.f - focus)});
+    const __m256 amount = _mm256_set1_ps(focus), rest = _mm256_set1_ps(1.f - focus);
+    return eightApart(in, out, count, [&](const EightPixels& p, std::uint8_t* o) MN_AVX2 {
+        const __m256 top = _mm256_max_ps(_mm256_max_ps(p.b, p.g), p.r);
+        const __m256 value = _mm256_mul_ps(top, inverseOrZero(p.a));
+        const __m256 weight = _mm256_add_ps(rest, _mm256_mul_ps(_mm256_mul_ps(amount, value), value));
+        // A colour above its alpha makes the weight exceed 1: every channel keeps its hold to 255.
+        store8Pixels(o, rounded255(_mm256_mul_ps(p.b, weight)), rounded255(_mm256_mul_ps(p.g, weight)),
+                     rounded255(_mm256_mul_ps(p.r, weight)), rounded255(_mm256_mul_ps(p.a, weight)));
+    });
 }
 
-struct GlowOverlayPair
-{
-    const float* g;
-    const float* glowAlpha;
-    __m256 bias;
-    MN_AVX2 __m256 operator()(__m256 s, std::uint32_t x) const
-    {
-        const __m256 one = _mm256_set1_ps(1.f), full = _mm256_set1_ps(255.f), half = _mm256_set1_ps(0.5f);
-        const __m256 p = _mm256_loadu_ps(g + std::size_t(x) * 4);
-        const __m256 c = _mm256_mul_ps(_mm256_min_ps(_mm256_mul_ps(p, inverseOrZero(alphaOf(p))), one), bias);
-        const __m256 top = _mm256_max_ps(_mm256_max_ps(_mm256_permute_ps(c, 0x00), _mm256_permute_ps(c, 0x55)),
-                                         _mm256_permute_ps(c, 0xAA));
-        const __m256 spill = _mm256_max_ps(_mm256_sub_ps(top, one), _mm256_setzero_ps());
-        const __m256 colour = _mm256_min_ps(_mm256_add_ps(c, spill), one);
-        const __m256 scale = _mm256_mul_ps(_mm256_set_m128(_mm_set1_ps(glowAlpha[x + 1]), _mm_set1_ps(glowAlpha[x])), full);
-        const __m256 under = _mm256_mul_ps(s, _mm256_set1_ps(1.f / 255.f));
-        const __m256 lit =
-            _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(under, _mm256_mul_ps(colour, _mm256_sub_ps(one, under))), scale), half);
-        // The alpha lane is the scale itself.
-        return _mm256_min_ps(_mm256_blend_ps(lit, _mm256_add_ps(scale, half), 0x88), full);
-    }
-};
-
+// The glow's overlay on eight pixels apart. The vertical sums come four floats a pixel; the
+// unpacks and shuffles that set them apart leave the pixels in the order 0, 2, 4, 6 | 1, 3, 5, 7,
+// so the source pixels and glow alphas are put in that order too and the result put back.
 MN_AVX2 std::uint32_t glowOverlayWide(const float* g, const float* glowAlpha, float bias, const std::uint8_t* in,
                                       std::uint8_t* out, std::uint32_t count)
 {
-    return eightAtATime(in, out, count, GlowOverlayPair{g, glowAlpha, _mm256_set1_ps(bias)});
+    const __m256i spread = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7), gather = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256 one = _mm256_set1_ps(1.f), full = _mm256_set1_ps(255.f), half = _mm256_set1_ps(0.5f),
+                 toUnit = _mm256_set1_ps(1.f / 255.f), biasBy = _mm256_set1_ps(bias);
+    std::uint32_t x = 0;
+    for (; x + 8 <= count; x += 8, in += 32, out += 32, g += 32) {
+        const __m256 v0 = _mm256_loadu_ps(g), v1 = _mm256_loadu_ps(g + 8), v2 = _mm256_loadu_ps(g + 16),
+                     v3 = _mm256_loadu_ps(g + 24);
+        const __m256 t0 = _mm256_unpacklo_ps(v0, v1), t1 = _mm256_unpackhi_ps(v0, v1), t2 = _mm256_unpacklo_ps(v2, v3),
+                     t3 = _mm256_unpackhi_ps(v2, v3);
+        const __m256 sum[3] = {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44)};
+        const __m256 inverse = inverseOrZero(_mm256_shuffle_ps(t1, t3, 0xEE));
+        __m256 c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = _mm256_mul_ps(_mm256_min_ps(_mm256_mul_ps(sum[k], inverse), one), biasBy);
+        const __m256 top = _mm256_max_ps(_mm256_max_ps(c[0], c[1]), c[2]);
+        const __m256 spill = _mm256_max_ps(_mm256_sub_ps(top, one), _mm256_setzero_ps());
+        const __m256 scale = _mm256_mul_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(glowAlpha + x), spread), full);
+        const __m256i words = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), spread);
+        const __m256i low = _mm256_set1_epi32(0xFF);
+        const __m256 under[3] = {
+            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(words, low)), toUnit),
+            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 8), low)), toUnit),
+            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 16), low)), toUnit)};
+        __m256 lit[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256 colour = _mm256_min_ps(_mm256_add_ps(c[k], spill), one);
+            const __m256 mixed = _mm256_add_ps(under[k], _mm256_mul_ps(colour, _mm256_sub_ps(one, under[k])));
+            lit[k] = _mm256_min_ps(_mm256_add_ps(_mm256_mul_ps(mixed, scale), half), full);
+        }
+        const __m256i pixels = pixelsOf(lit[0], lit[1], lit[2], _mm256_min_ps(_mm256_add_ps(scale, half), full));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(pixels, gather));
+    }
+    return x;
+}
+
+// The glow alphas of eight pixels: their alpha sums set apart from the four floats a pixel (in
+// the order 0, 2, 4, 6 | 1, 3, 5, 7 and put back), the curve's two values about each looked up
+// eight at a time.
+MN_AVX2 std::uint32_t glowAlphaWide(const float* curve, int steps, const float* g, float* glowAlpha, std::uint32_t count)
+{
+    const __m256i gather = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256 toUnit = _mm256_set1_ps(1.f / 255.f), one = _mm256_set1_ps(1.f), scale = _mm256_set1_ps(float(steps));
+    std::uint32_t x = 0;
+    for (; x + 8 <= count; x += 8, g += 32) {
+        const __m256 high01 = _mm256_unpackhi_ps(_mm256_loadu_ps(g), _mm256_loadu_ps(g + 8));
+        const __m256 high23 = _mm256_unpackhi_ps(_mm256_loadu_ps(g + 16), _mm256_loadu_ps(g + 24));
+        const __m256 sums = _mm256_permutevar8x32_ps(_mm256_shuffle_ps(high01, high23, 0xEE), gather);
+        // clamp01: the maximum's second operand makes a value that is not a number 0.
+        const __m256 unit = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(sums, toUnit), _mm256_setzero_ps()), one);
+        const __m256 position = _mm256_mul_ps(unit, scale);
+        const __m256i i = _mm256_cvttps_epi32(position);
+        const __m256 t = _mm256_sub_ps(position, _mm256_cvtepi32_ps(i));
+        const __m256 low = _mm256_i32gather_ps(curve, i, 4);
+        const __m256 high = _mm256_i32gather_ps(curve + 1, i, 4);
+        _mm256_storeu_ps(glowAlpha + x, _mm256_add_ps(low, _mm256_mul_ps(_mm256_sub_ps(high, low), t)));
+    }
+    return x;
 }
 
 #endif
@@ -384,6 +516,16 @@ void glowOverlay(const float* g, const float* glowAlpha, float bias, const std::
         done = glowOverlayWide(g, glowAlpha, bias, in, out, count);
 #endif
     glowOverlayPixels(g + done * 4, glowAlpha + done, bias, in + done * 4, out + done * 4, count - done);
+}
+
+void glowAlphas(const float* curve, int steps, const float* g, float* glowAlpha, std::uint32_t count)
+{
+    std::uint32_t done = 0;
+#if defined(MN_ROWS_AVX2)
+    if (wide())
+        done = glowAlphaWide(curve, steps, g, glowAlpha, count);
+#endif
+    glowAlphaPixels(curve, steps, g + std::size_t(done) * 4, glowAlpha + done, count - done);
 }
 
 void useWideRows(bool allowed)

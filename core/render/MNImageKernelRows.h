@@ -4,8 +4,10 @@
 // pixels from `in` to `out`), eight pixels at a time with AVX2 where the processor has it and
 // one at a time otherwise. Both forms evaluate the kernels' expressions in the same order of
 // operations (no multiply fused with an add, every minimum and maximum keeping the scalar form's
-// way with a value that is not a number), so every processor gives the same bytes. The kernels'
-// contracts are written at their bodies (MNImageKernels.cpp, MNImageKernels_HDRGlow.cpp).
+// way with a value that is not a number; the wide form leaves out only holds that cannot change
+// a value), so every processor gives the same bytes. The wide form keeps eight pixels' channels
+// in a vector each where the channels share their alpha's terms. The kernels' contracts are
+// written at their bodies (MNImageKernels.cpp, MNImageKernels_HDRGlow.cpp).
 
 #include <cstdint>
 
@@ -30,6 +32,10 @@ void multiply(float factor, const std::uint8_t* in, std::uint8_t* out, std::uint
 
 // The HDR glow's focus pass: every byte times (1 - f) + f V^2, V = max(B, G, R) x (1 / A).
 void focus(float focus, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count);
+// The HDR glow's alphas from the vertical sums g (4 floats a pixel): the curve's values
+// (steps + 2 of them, the last repeated) at clamp01(alpha sum / 255) x steps, interpolated
+// linearly between the two about it.
+void glowAlphas(const float* curve, int steps, const float* g, float* glowAlpha, std::uint32_t count);
 // The HDR glow's overlay from the vertical sums g (4 floats a pixel), the glow alphas already
 // looked up, the bias, and the source pixels under it.
 void glowOverlay(const float* g, const float* glowAlpha, float bias, const std::uint8_t* in, std::uint8_t* out,

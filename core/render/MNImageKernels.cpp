@@ -8,6 +8,7 @@
 
 #include "platform/gpu/Library.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -177,6 +178,27 @@ platform::gpu::GridSize MNImageKernels::threadgroupsCoveringSize(double width, d
         return g > 0 && g < 4294967295.0 ? std::uint32_t(g) : 0u;
     };
     return platform::gpu::GridSize{groups(width), groups(height), 1};
+}
+
+platform::gpu::GridSize MNImageKernels::onePassThreadsPerThreadgroup(std::uint32_t width)
+{
+    const std::uint32_t side = std::max(width, 1u);
+    if (side <= kMaximumThreadsPerThreadgroup)
+        return platform::gpu::GridSize{side, kMaximumThreadsPerThreadgroup / side, 1};
+    const std::uint32_t runs = (side + kMaximumThreadsPerThreadgroup - 1) / kMaximumThreadsPerThreadgroup;
+    return platform::gpu::GridSize{(side + runs - 1) / runs, 1, 1};
+}
+
+platform::gpu::GridSize MNImageKernels::onePassThreadgroups(std::uint32_t width, std::uint32_t height)
+{
+    const platform::gpu::GridSize group = onePassThreadsPerThreadgroup(width);
+    return platform::gpu::GridSize{(width + group.width - 1) / group.width, (height + group.height - 1) / group.height, 1};
+}
+
+platform::gpu::GridSize MNImageKernels::hdrGlowVerticalThreadgroups(std::uint32_t width, std::uint32_t height)
+{
+    const platform::gpu::GridSize group = kHDRGlowVerticalThreadsPerThreadgroup;
+    return platform::gpu::GridSize{(width + group.width - 1) / group.width, (height + group.height - 1) / group.height, 1};
 }
 
 platform::gpu::GridSize MNImageKernels::bottomShadowColumnThreadgroupsForWidth(std::uint32_t width)

@@ -111,6 +111,19 @@ public:
     // The 16 x 16 groups that cover an image of the size (sides divided by 16, rounded up).
     static platform::gpu::GridSize threadgroupsCoveringSize(double width, double height);
     static constexpr platform::gpu::GridSize kThreadsPerThreadgroup{16, 16, 1};
+    // The one-pass kernels' groups (the descriptor's operations dispatch them so): whole rows, as
+    // many as make at most 1,024 pixels, or each row cut into the fewest equal runs of at most
+    // 1,024. A worker then walks both textures' memory in order; 16 x 16 groups had it keep 32
+    // rows going at once, which halved the speed of the memory.
+    static constexpr std::uint32_t kMaximumThreadsPerThreadgroup = 1024;
+    static platform::gpu::GridSize onePassThreadsPerThreadgroup(std::uint32_t width);
+    static platform::gpu::GridSize onePassThreadgroups(std::uint32_t width, std::uint32_t height);
+    // The HDR glow's vertical pass reads a group's columns from its reach above to its reach below
+    // into floats: the taller the group, the fewer rows it reads twice, and 16 columns (one cache
+    // line of bytes a row) keep those floats within the first-level cache for a reach of up to
+    // 19 rows. Squares of 32, and 16 x 16 groups, took about half as long again.
+    static constexpr platform::gpu::GridSize kHDRGlowVerticalThreadsPerThreadgroup{16, 64, 1};
+    static platform::gpu::GridSize hdrGlowVerticalThreadgroups(std::uint32_t width, std::uint32_t height);
     // The column pass of the bottom shadow: groups of 32 columns, floor(width / 32) + 1 of them.
     static constexpr platform::gpu::GridSize kBottomShadowColumnThreadsPerThreadgroup{32, 1, 1};
     static platform::gpu::GridSize bottomShadowColumnThreadgroupsForWidth(std::uint32_t width);

@@ -69,6 +69,21 @@ WeightTable weightTableAt(const ShaderBindings& bindings)
 // by the compiler into halves that went through the stack on every tap, which cost ten times
 // the arithmetic; the AVX-512 clone gains little from wider ones, as the loads bound the loop.
 using Floats8 = float __attribute__((vector_size(32)));
+// The same, at any float's address: loads and stores through it are single unaligned vector
+// moves. Copying with memcpy had the compiler move each vector as two halves through the stack,
+// and reading a vector back from two halves just written stalls the processor on every block.
+using UnalignedFloats8 = float __attribute__((vector_size(32), aligned(4)));
+
+// (References, so that no vector crosses a call boundary of a function built without AVX.)
+inline const UnalignedFloats8& load8(const float* p)
+{
+    return *reinterpret_cast<const UnalignedFloats8*>(p);
+}
+
+inline UnalignedFloats8& store8(float* p)
+{
+    return *reinterpret_cast<UnalignedFloats8*>(p);
+}
 
 // GCC turns fusing off per function through an attribute; clang ignores that attribute (with a
 // warning) and takes a pragma at the top of the body instead.
@@ -87,32 +102,30 @@ sumSymmetric(float* acc, const float* centre, std::size_t count, std::size_t str
     const float w0 = weights[0];
     std::size_t j = 0;
     for (; j + 32 <= count; j += 32) {
-        Floats8 sum[4], before, after;
-        std::memcpy(sum, centre + j, sizeof sum);
-        for (auto& s : sum)
-            s *= w0;
+        const float* c = centre + j;
+        Floats8 s0 = load8(c) * w0, s1 = load8(c + 8) * w0, s2 = load8(c + 16) * w0, s3 = load8(c + 24) * w0;
         for (int i = 1; i < taps; ++i) {
             const std::size_t offset = std::size_t(i) * stride;
             const float w = weights[i];
-            for (std::size_t k = 0; k < 4; ++k) {
-                std::memcpy(&before, centre + j + 8 * k - offset, sizeof before);
-                std::memcpy(&after, centre + j + 8 * k + offset, sizeof after);
-                sum[k] += w * (before + after);
-            }
+            const float* before = c - offset;
+            const float* after = c + offset;
+            s0 += w * (load8(before) + load8(after));
+            s1 += w * (load8(before + 8) + load8(after + 8));
+            s2 += w * (load8(before + 16) + load8(after + 16));
+            s3 += w * (load8(before + 24) + load8(after + 24));
         }
-        std::memcpy(acc + j, sum, sizeof sum);
+        store8(acc + j) = s0;
+        store8(acc + j + 8) = s1;
+        store8(acc + j + 16) = s2;
+        store8(acc + j + 24) = s3;
     }
     for (; j + 8 <= count; j += 8) {
-        Floats8 sum, before, after;
-        std::memcpy(&sum, centre + j, sizeof sum);
-        sum *= w0;
+        Floats8 sum = load8(centre + j) * w0;
         for (int i = 1; i < taps; ++i) {
             const std::size_t offset = std::size_t(i) * stride;
-            std::memcpy(&before, centre + j - offset, sizeof before);
-            std::memcpy(&after, centre + j + offset, sizeof after);
-            sum += weights[i] * (before + after);
+            sum += weights[i] * (load8(centre + j - offset) + load8(centre + j + offset));
         }
-        std::memcpy(acc + j, &sum, sizeof sum);
+        store8(acc + j) = sum;
     }
     for (; j < count; ++j) {
         float sum = w0 * centre[j];
@@ -154,13 +167,8 @@ public:
         m_strength = strength;
         m_made = true;
     }
-    float at(float g) const
-    {
-        const float position = g * float(kSteps);
-        const int i = int(position);
-        const float t = position - float(i);
-        return m_values[i] + (m_values[i + 1] - m_values[i]) * t;
-    }
+    // kSteps + 2 values: the last one repeated, for g = 1 (MNImageKernelRows::glowAlphas).
+    const float* values() const { return m_values; }
 
 private:
     float m_values[kSteps + 2];
@@ -219,11 +227,14 @@ void blurX(const ThreadgroupContext& group, const ShaderBindings& bindings)
     auto& line = platform::ThreadKept<std::vector<float>, LineKept>::mine();
     struct SumKept;
     auto& sum = platform::ThreadKept<std::vector<float>, SumKept>::mine();
-    line.assign((columns + 2 * std::size_t(reach)) * 4, 0.f);
+    line.resize((columns + 2 * std::size_t(reach)) * 4);
     sum.resize(columns * 4);
     const std::int64_t from = std::max<std::int64_t>(0, std::int64_t(p.x0) - reach);
     const std::int64_t to = std::min<std::int64_t>(width, std::int64_t(p.x1) + reach);
     const std::size_t lineOffset = std::size_t(from - (std::int64_t(p.x0) - reach)) * 4;
+    // Only the ends beyond the image are zeros: every row's pixels overwrite the rest.
+    std::fill(line.begin(), line.begin() + std::ptrdiff_t(lineOffset), 0.f);
+    std::fill(line.begin() + std::ptrdiff_t(lineOffset + std::size_t(to - from) * 4), line.end(), 0.f);
     const std::size_t values = columns * 4;
     for (std::uint32_t y = p.y0; y < p.y1; ++y) {
         bytesToFloats(line.data() + lineOffset, in + y * source->bytesPerRow() + std::size_t(from) * 4,
@@ -295,12 +306,11 @@ void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bind
     for (std::uint32_t y = p.y0; y < p.y1; ++y) {
         const float* centre = stripValues + (std::size_t(y - p.y0) + std::size_t(reach)) * values;
         sumSymmetric(acc, centre, values, values, table.weights, table.count);
-        // The curve's table is looked up one pixel at a time, the rest a row at a time.
         float glowAlpha[16];
         for (std::size_t x0 = 0; x0 < columns; x0 += 16) {
             const std::size_t n = std::min<std::size_t>(16, columns - x0);
-            for (std::size_t x = 0; x < n; ++x)
-                glowAlpha[x] = alphaCurve.at(clamp01(acc[(x0 + x) * 4 + 3] * (1.f / 255.f)));
+            MNImageKernelRows::glowAlphas(alphaCurve.values(), GlowAlphaCurve::kSteps, acc + x0 * 4, glowAlpha,
+                                          std::uint32_t(n));
             MNImageKernelRows::glowOverlay(acc + x0 * 4, glowAlpha, bias, in + y * source->bytesPerRow() + (std::size_t(p.x0) + x0) * 4,
                        out + y * output->bytesPerRow() + (std::size_t(p.x0) + x0) * 4, std::uint32_t(n));
         }

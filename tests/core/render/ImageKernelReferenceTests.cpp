@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -205,8 +206,12 @@ TEST(ImageKernelReference, OnePassKernelsGiveTheirFormulasBytesAtEverySize)
                            return out;
                        }});
     }
+    // Rows longer than one group of 1,024 pixels, cut into runs of 750 and 683 (and a last pixel).
+    std::vector<std::array<int, 2>> sizes(kSizes.begin(), kSizes.end());
+    sizes.push_back({1500, 2});
+    sizes.push_back({2049, 1});
     for (const auto& kernel : all)
-        for (const auto& [width, height] : kSizes) {
+        for (const auto& [width, height] : sizes) {
             const Picture in = scattered(width, height, std::uint32_t(width * 31 + height));
             bool rowsAgree = false;
             const Picture got = resultOf(in, kernel.run, rowsAgree);
@@ -218,6 +223,125 @@ TEST(ImageKernelReference, OnePassKernelsGiveTheirFormulasBytesAtEverySize)
             EXPECT_LE(worst.levels, 1) << kernel.name << " on " << width << " x " << height << ", at " << worst.x << ", "
                                        << worst.y;
         }
+}
+
+// Every colour byte at every alpha, in each channel (colours above their alpha too, which
+// premultiplied pixels never have but a texture may hold): the rows eight pixels at a time give
+// the one-pixel rows' bytes, each kernel at scalars that take each of its branches.
+TEST(ImageKernelReference, WideRowsGiveTheOnePixelRowsBytesForEveryByteAndAlpha)
+{
+    // (A processor without the wide rows runs the one-pixel rows both times.)
+    // 65,536 pixels, and three more so that the row ends in a part of eight.
+    constexpr std::uint32_t kCount = 65536 + 3;
+    std::vector<std::uint8_t> in(std::size_t(kCount) * 4);
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        const std::uint32_t value = i & 255, alpha = (i >> 8) & 255;
+        in[i * 4] = std::uint8_t(value);
+        in[i * 4 + 1] = std::uint8_t(255 - value);
+        in[i * 4 + 2] = std::uint8_t(value * 7);
+        in[i * 4 + 3] = std::uint8_t(alpha);
+    }
+    using Row = std::function<void(const std::uint8_t*, std::uint8_t*, std::uint32_t)>;
+    struct Case {
+        std::string name;
+        Row row;
+    };
+    std::vector<Case> cases;
+    const auto clampCase = [&](std::string name, MNImageKernelRows::Clamp k) {
+        cases.push_back({"clamp, " + name, [k](const std::uint8_t* i, std::uint8_t* o, std::uint32_t n) {
+                             MNImageKernelRows::clamp(k, i, o, n);
+                         }});
+        cases.push_back({"recolour, " + name, [k](const std::uint8_t* i, std::uint8_t* o, std::uint32_t n) {
+                             MNImageKernelRows::recolour(k, i, o, n);
+                         }});
+    };
+    // Colour bounds B, G, R; alpha bounds in 0 ... 255; the alpha factor.
+    clampCase("bounds inside 0 ... 1", {{0.f, 0.2f, 0.1f}, {0.7f, 0.9f, 0.8f}, 0.f, 255.f, 1.f});
+    clampCase("one colour at 0.8", {{0.9f, 0.5f, 0.2f}, {0.9f, 0.5f, 0.2f}, 0.f, 255.f, 0.8f});
+    clampCase("alpha bounds and a factor above 1", {{0.3f, 0.f, 0.5f}, {0.4f, 1.f, 0.6f}, 51.f, 229.5f, 1.5f});
+    clampCase("bounds outside 0 ... 1", {{-1.f, 0.5f, 0.f}, {2.f, 0.5f, 3.f}, -10.f, 1e30f, 3.5f});
+    clampCase("an infinite factor", {{0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, 0.f, 255.f, INFINITY});
+    clampCase("a factor of 0", {{0.1f, 0.1f, 0.1f}, {1.f, 1.f, 1.f}, 0.f, 255.f, 0.f});
+    clampCase("full alpha bounds and a factor above 1", {{0.1f, 0.2f, 0.3f}, {0.9f, 0.8f, 0.7f}, 0.f, 255.f, 1.5f});
+    clampCase("alpha bounds and a factor below 1", {{0.1f, 0.2f, 0.3f}, {0.9f, 0.8f, 0.7f}, 51.f, 229.5f, 0.5f});
+    clampCase("bounds above 1, which colours above their alpha reach", {{0.f, 0.f, 0.f}, {1.5f, 1.25f, 1.75f}, 0.f, 255.f, 1.f});
+    clampCase("bounds below 0", {{-0.5f, -0.f, -2.f}, {-0.25f, 0.f, -1.f}, -255.f, -100.f, 1.f});
+    const auto fourCase = [&](std::string name, bool out, std::array<float, 4> k) {
+        cases.push_back({name, [out, k](const std::uint8_t* i, std::uint8_t* o, std::uint32_t n) {
+                             if (out)
+                                 MNImageKernelRows::sourceOut(k.data(), i, o, n);
+                             else
+                                 MNImageKernelRows::sourceAtop(k.data(), i, o, n);
+                         }});
+    };
+    fourCase("source out", true, {0.f, 0.5f, 1.f, 0.7f});
+    fourCase("source out, a scale above 1", true, {0.6f, 0.4f, 0.2f, 1.5f});
+    fourCase("source out, a scale that is not a number", true, {1.f, 1.f, 1.f, NAN});
+    fourCase("source atop", false, {0.9f * 0.6f, 0.6f * 0.6f, 0.3f * 0.6f, 1.f - 0.6f});
+    fourCase("source atop, a clear colour", false, {0.f, 0.f, 0.f, 1.f});
+    fourCase("source atop, an opaque colour", false, {1.f, 0.25f, 0.f, 0.f});
+    for (const float factor : {0.5f, 1.7f, 1e30f})
+        cases.push_back({"multiply by " + std::to_string(factor), [factor](const std::uint8_t* i, std::uint8_t* o, std::uint32_t n) {
+                             MNImageKernelRows::multiply(factor, i, o, n * 4);
+                         }});
+    for (const float focus : {0.f, 0.5f, 1.f})
+        cases.push_back({"the glow's focus at " + std::to_string(focus), [focus](const std::uint8_t* i, std::uint8_t* o, std::uint32_t n) {
+                             MNImageKernelRows::focus(focus, i, o, n);
+                         }});
+    // The overlay's vertical sums (four floats a pixel, colours above their alpha and alphas of 0
+    // among them) and glow alphas, from a fixed seed.
+    std::vector<float> sums(std::size_t(kCount) * 4), glowAlphas(kCount);
+    std::uint32_t state = 7;
+    const auto unit = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / 16777216.f;
+    };
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        const float alpha = i % 13 == 0 ? 0.f : unit() * 255.f;
+        for (int c = 0; c < 3; ++c)
+            sums[i * 4 + c] = i % 7 == 0 ? unit() * 300.f : unit() * alpha;
+        sums[i * 4 + 3] = alpha;
+        glowAlphas[i] = i % 17 == 0 ? 1.f : (i % 19 == 0 ? 0.f : unit());
+    }
+    for (const float bias : {0.6f, 1.f, 1.5f, 3.f})
+        cases.push_back({"the glow's overlay at bias " + std::to_string(bias),
+                         [&sums, &glowAlphas, bias](const std::uint8_t* i, std::uint8_t* o, std::uint32_t n) {
+                             MNImageKernelRows::glowOverlay(sums.data(), glowAlphas.data(), bias, i, o, n);
+                         }});
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> narrow(in.size(), 0xAB), wide(in.size(), 0xCD);
+        MNImageKernelRows::useWideRows(false);
+        c.row(in.data(), narrow.data(), kCount);
+        MNImageKernelRows::useWideRows(true);
+        c.row(in.data(), wide.data(), kCount);
+        std::size_t first = 0;
+        while (first < in.size() && narrow[first] == wide[first])
+            ++first;
+        EXPECT_EQ(first, in.size()) << c.name << ": pixel " << first / 4 << " (bytes " << int(in[first / 4 * 4]) << ", "
+                                    << int(in[first / 4 * 4 + 1]) << ", " << int(in[first / 4 * 4 + 2]) << ", "
+                                    << int(in[first / 4 * 4 + 3]) << "), byte " << first % 4 << ": "
+                                    << int(narrow[first]) << " one at a time, " << int(wide[first]) << " eight at a time";
+    }
+
+    // The glow alphas from a curve of 4,096 steps, over the same sums: alpha sums below 0, above
+    // 255 and not numbers among them too.
+    std::vector<float> curve(4096 + 2);
+    for (std::size_t i = 0; i <= 4096; ++i)
+        curve[i] = float(1.0 - std::exp(-2.5 * double(i) / 4096));
+    curve[4097] = curve[4096];
+    for (std::uint32_t i = 0; i < kCount; i += 97)
+        sums[i * 4 + 3] = i % 3 == 0 ? -unit() : (i % 3 == 1 ? 255.f + unit() * 100.f : NAN);
+    sums[3] = 255.f;
+    std::vector<float> narrowAlphas(kCount, -1.f), wideAlphas(kCount, -2.f);
+    MNImageKernelRows::useWideRows(false);
+    MNImageKernelRows::glowAlphas(curve.data(), 4096, sums.data(), narrowAlphas.data(), kCount);
+    MNImageKernelRows::useWideRows(true);
+    MNImageKernelRows::glowAlphas(curve.data(), 4096, sums.data(), wideAlphas.data(), kCount);
+    std::uint32_t first = 0;
+    while (first < kCount && std::memcmp(&narrowAlphas[first], &wideAlphas[first], sizeof(float)) == 0)
+        ++first;
+    EXPECT_EQ(first, kCount) << "glow alphas differ at pixel " << first << " (alpha sum " << sums[first * 4 + 3]
+                             << "): " << narrowAlphas[first] << " one at a time, " << wideAlphas[first] << " eight at a time";
 }
 
 // --- The HDR glow overlay --------------------------------------------------------------------------
@@ -320,8 +444,13 @@ TEST(ImageKernelReference, HDRGlowOverlayFollowsItsFormulaAtEverySizeAndRadius)
         {"a radius far beyond the picture (the table's 1,024 taps)", {600, 600, 0.5, 2, 4}},
         {"a small radius, different along each side", {0.4f, 1.7f, 0.2, 1, 0.5}},
     };
+    // Besides: columns taller than one group of the vertical pass (64 rows), whose reach crosses
+    // from group to group, and rows longer than one group of the horizontal pass.
+    std::vector<std::array<int, 2>> sizes(kSizes.begin(), kSizes.end());
+    sizes.push_back({19, 150});
+    sizes.push_back({1500, 2});
     for (const Case& c : cases)
-        for (const auto& [width, height] : kSizes) {
+        for (const auto& [width, height] : sizes) {
             const Picture in = scattered(width, height, std::uint32_t(width * 7 + height * 3));
             bool rowsAgree = false;
             const Picture got = resultOf(

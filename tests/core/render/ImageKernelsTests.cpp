@@ -551,22 +551,43 @@ bool sameGrid(const platform::gpu::GridSize& a, platform::gpu::GridSize b)
 
 } // namespace
 
-TEST(ImageKernelPass, OnePassKernelsCoverTheImageWithGroupsOf16By16)
+TEST(ImageKernelPass, OnePassKernelsCoverTheImageWithGroupsOfWholeRows)
 {
+    // The 16 x 16 groups of a caller's own kernel (commitComputeEncoder... without a geometry).
     EXPECT_TRUE(sameGrid(MNImageKernels::threadgroupsCoveringSize(100, 40), {7, 3, 1}));
     EXPECT_TRUE(sameGrid(MNImageKernels::threadgroupsCoveringSize(16, 17), {1, 2, 1}));
 
-    // Through the real operation: the provider's cache hands the pass a pipeline that records.
-    auto provider = MNDrawingContextProvider::create();
-    auto seen = std::make_shared<Seen>();
-    provider->setCachedObjectForKey(recordingPipeline(MNImageKernels::kMultiplyAlpha, seen),
-                                    MNImageKernels::kPackKeyMultiplyAlpha);
-    auto image = onDevice(solid(100, 40, {10, 20, 30, 40}));
-    image->useMetalToMultiplyAByWithCommandBufferAndDrawingContextProvider(0.5f, nullptr, provider);
-    EXPECT_EQ(seen->calls, 21);
-    EXPECT_TRUE(sameGrid(seen->groups, {7, 3, 1}));
-    EXPECT_TRUE(sameGrid(seen->threadsPerGroup, {16, 16, 1}));
-    EXPECT_EQ(pixelAt(image, 99, 39), (Pixel{5, 10, 15, 20})) << "the last partial group is covered";
+    // The one-pass kernels' groups: whole rows up to 1,024 pixels, longer rows in equal runs.
+    struct Case {
+        std::uint32_t width, height;
+        platform::gpu::GridSize threadsPerGroup, groups;
+        int calls;
+    };
+    const Case cases[] = {
+        {100, 40, {100, 10, 1}, {1, 4, 1}, 4},
+        {1, 3000, {1, 1024, 1}, {1, 3, 1}, 3},
+        {1024, 5, {1024, 1, 1}, {1, 5, 1}, 5},
+        {2500, 3, {834, 1, 1}, {3, 3, 1}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_TRUE(sameGrid(MNImageKernels::onePassThreadsPerThreadgroup(c.width), c.threadsPerGroup));
+        EXPECT_TRUE(sameGrid(MNImageKernels::onePassThreadgroups(c.width, c.height), c.groups));
+
+        // Through the real operation: the provider's cache hands the pass a pipeline that records.
+        auto provider = MNDrawingContextProvider::create();
+        auto seen = std::make_shared<Seen>();
+        provider->setCachedObjectForKey(recordingPipeline(MNImageKernels::kMultiplyAlpha, seen),
+                                        MNImageKernels::kPackKeyMultiplyAlpha);
+        auto image = onDevice(solid(int(c.width), int(c.height), {10, 20, 30, 40}));
+        image->useMetalToMultiplyAByWithCommandBufferAndDrawingContextProvider(0.5f, nullptr, provider);
+        EXPECT_EQ(seen->calls, c.calls);
+        EXPECT_TRUE(sameGrid(seen->groups, c.groups));
+        EXPECT_TRUE(sameGrid(seen->threadsPerGroup, c.threadsPerGroup));
+        EXPECT_EQ(pixelAt(image, int(c.width) - 1, int(c.height) - 1), (Pixel{5, 10, 15, 20}))
+            << "the last partial group is covered";
+        EXPECT_EQ(pixelAt(image, 0, 0), (Pixel{5, 10, 15, 20}));
+    }
 }
 
 TEST(ImageKernelPass, BottomShadowColumnPassUsesOneRecordPerColumnInGroupsOf32)
