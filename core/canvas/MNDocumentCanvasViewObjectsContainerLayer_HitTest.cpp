@@ -90,23 +90,33 @@ bool isEmbeddedDocument(const MNBaseObject& object)
     return object.isKindOfClass("MNEmbeddedDocumentObject");
 }
 
-// An object shown by one path plane whose layer keeps the plane's hit outline.
+// An object shown by one path plane whose layer keeps the plane's hit outline. The outline is
+// copied in when it was made already, so a pointer move over the object reads it here, beside
+// the object's rectangle, instead of from the layer; a plane report, which any new path comes
+// with, makes a new snapshot.
 struct LonePathPlane {
     std::shared_ptr<MNCompositorObjectRepresentationBasePlane> plane;
+    const MNCompositorObjectRepresentationPathPlane* pathPlane = nullptr;
     std::weak_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer> layer;
+    std::optional<platform::Path> outline;
+    double outlineFlatness = 0;
+    platform::Point origin; // of the plane's rectangle, which only a plane report changes
 };
 
 using PlaneLayerMap = std::unordered_map<std::string, std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer>>;
 
 LonePathPlane lonePathPlaneOfPlanes(const std::optional<MNDocumentCanvasViewObjectsContainerLayer::PlaneList>& planes,
-                                    const PlaneLayerMap& layers)
+                                    const PlaneLayerMap& layers, double flatness)
 {
-    if (!planes || planes->size() != 1 || !MNDocumentCanvasViewPlaneHitOutline::pathPlaneWithOwnOutline(*planes->front()))
+    const auto* pathPlane =
+        planes && planes->size() == 1 ? MNDocumentCanvasViewPlaneHitOutline::pathPlaneWithOwnOutline(*planes->front()) : nullptr;
+    if (!pathPlane)
         return {};
     const auto layer = layers.find(planes->front()->globalUniqueIdentifier());
     if (layer == layers.end() || !layer->second)
         return {};
-    return LonePathPlane{planes->front(), layer->second};
+    return LonePathPlane{planes->front(), pathPlane, layer->second, layer->second->hitOutline().madeOutlineOfPlane(*pathPlane, flatness),
+                         flatness, pathPlane->rect().origin};
 }
 
 } // namespace
@@ -149,6 +159,7 @@ MNDocumentCanvasViewObjectsContainerLayer::currentHitTestSnapshot()
         return *m_hitTestSnapshot;
     auto snapshot = std::make_shared<HitTestSnapshot>();
     snapshot->treeEditCount = edits;
+    const double flatness = m_compositor ? m_compositor->coarseFlatnessToUseWhenFlatteningPaths() : 1.0;
     const auto objects = objectsToBeUsedForHitTest();
     snapshot->rects.reserve(objects.size());
     snapshot->lonePlanes.reserve(objects.size());
@@ -162,7 +173,7 @@ MNDocumentCanvasViewObjectsContainerLayer::currentHitTestSnapshot()
                 rect = MNCompositorBaseObjectRepresentation::unionRectOfAllPlanes(*planes);
             if (rect == platform::Rect() && isEmbeddedDocument(*object))
                 snapshot->alwaysTested.push_back(snapshot->objects.size());
-            lone = lonePathPlaneOfPlanes(planes, m_planeIdentifierToPlaneLayerMap);
+            lone = lonePathPlaneOfPlanes(planes, m_planeIdentifierToPlaneLayerMap, flatness);
         }
         snapshot->objects.push_back(object);
         snapshot->rects.push_back(rect);
@@ -198,11 +209,15 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::orderedObjectsAtObje
     // The outline the plane's layer keeps, in the plane's space, when it decides for the
     // object: not where it has no path or a count of points that gives the rectangle.
     auto keptOutline = [&](const LonePathPlane& lone) -> std::optional<platform::Path> {
-        const auto* pathPlane = lone.plane ? MNDocumentCanvasViewPlaneHitOutline::pathPlaneWithOwnOutline(*lone.plane) : nullptr;
-        const auto layer = pathPlane ? lone.layer.lock() : nullptr;
-        if (!layer)
-            return std::nullopt;
-        auto outline = layer->hitOutline().outlineOfPlane(*pathPlane, flatness);
+        std::optional<platform::Path> outline;
+        if (lone.outline && lone.outlineFlatness == flatness) {
+            outline = lone.outline;
+        } else {
+            const auto layer = lone.pathPlane ? lone.layer.lock() : nullptr;
+            if (!layer)
+                return std::nullopt;
+            outline = layer->hitOutline().outlineOfPlane(*lone.pathPlane, flatness);
+        }
         const std::int64_t points = outline ? HVPathsHelper::countOfPointsInPath(*outline) : 0;
         if (points == 0 || points > kMaximumPointsForJoinedOutline)
             return std::nullopt;
@@ -225,8 +240,7 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::orderedObjectsAtObje
         if (const auto kept = keptOutline(lone)) {
             // The pointer comes into the plane's space; the outline is flat already, so its
             // edges are the ones the distance is measured to.
-            const platform::Point origin = lone.plane->rect().origin;
-            const platform::Point local(point.x - origin.x, point.y - origin.y);
+            const platform::Point local(point.x - lone.origin.x, point.y - lone.origin.y);
             hit = kept->containsPoint(local, platform::FillRule::NonZero) ||
                   (tolerance > 0 && distanceToFlattenedPath(*kept, local) <= tolerance);
         } else {
@@ -255,7 +269,7 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::orderedObjectsAtObje
         for (const auto& object : objectsToBeUsedForHitTest())
             if (object)
                 test(object, rectToBeUsedForHitTestForObject(*object),
-                     lonePathPlaneOfPlanes(planesToUseForOutlineForObject(*object), m_planeIdentifierToPlaneLayerMap));
+                     lonePathPlaneOfPlanes(planesToUseForOutlineForObject(*object), m_planeIdentifierToPlaneLayerMap, flatness));
         return hits;
     }
     // The index only narrows the walk: every candidate still takes the full test. The snapshot

@@ -45,6 +45,19 @@ std::optional<platform::Path> MNDocumentCanvasViewPlaneHitOutline::outlineOfPlan
     return m_outline;
 }
 
+std::optional<platform::Path> MNDocumentCanvasViewPlaneHitOutline::madeOutlineOfPlane(const MNCompositorObjectRepresentationPathPlane& plane,
+                                                                                     double flatness) const
+{
+    const std::shared_ptr<MNPathDescriptor>& descriptor = plane.pathDescriptor();
+    if (!descriptor)
+        return std::nullopt;
+    const std::int64_t magic = descriptor->contentMagicNumber();
+    std::lock_guard lock(m_lock);
+    if (m_descriptor != descriptor || m_contentMagicNumber != magic || m_flatness != flatness)
+        return std::nullopt;
+    return m_outline;
+}
+
 std::uint64_t MNDocumentCanvasViewPlaneHitOutline::outlinesMade() const
 {
     std::lock_guard lock(m_lock);

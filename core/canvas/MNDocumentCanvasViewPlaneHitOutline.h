@@ -30,6 +30,9 @@ public:
     // Made again when the plane shows another path (another descriptor or changed content) or
     // the flatness is another.
     std::optional<platform::Path> outlineOfPlane(const MNCompositorObjectRepresentationPathPlane& plane, double flatness);
+    // The outline as made for the plane's current path at the flatness, without making it:
+    // none when it has not been made yet (or the plane has no path).
+    std::optional<platform::Path> madeOutlineOfPlane(const MNCompositorObjectRepresentationPathPlane& plane, double flatness) const;
     // How often an outline was made, for the tests that check when the work happens.
     std::uint64_t outlinesMade() const;
 
