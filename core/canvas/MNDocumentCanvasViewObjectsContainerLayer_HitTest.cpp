@@ -229,20 +229,23 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::orderedObjectsAtObje
             return;
         if (!object->visible())
             return;
-        const float offset = object->hitTestOffsetForPath();
         if (rect == platform::Rect() && isEmbeddedDocument(*object))
             rect = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
         if (platform::rectIsEmpty(rect) || !platform::rectContainsPoint(rect, point))
             return;
 
         bool hit = false;
-        const float tolerance = static_cast<float>(offset / zoom);
+        // Asked for only off the outline: the offset walks the object's filters.
+        const auto tolerance = [&] { return static_cast<float>(object->hitTestOffsetForPath() / zoom); };
         if (const auto kept = keptOutline(lone)) {
             // The pointer comes into the plane's space; the outline is flat already, so its
             // edges are the ones the distance is measured to.
             const platform::Point local(point.x - lone.origin.x, point.y - lone.origin.y);
-            hit = kept->containsPoint(local, platform::FillRule::NonZero) ||
-                  (tolerance > 0 && distanceToFlattenedPath(*kept, local) <= tolerance);
+            if (kept->containsPoint(local, platform::FillRule::NonZero)) {
+                hit = true;
+            } else if (const float within = tolerance(); within > 0) {
+                hit = distanceToFlattenedPath(*kept, local) <= within;
+            }
         } else {
             const auto descriptor = pathDescriptorToBeUsedForHitTestForObject(*object);
             std::optional<platform::Path> path = descriptor ? descriptor->createPathRefWithStrockedElementsAsPath() : std::nullopt;
@@ -253,9 +256,9 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::orderedObjectsAtObje
             }
             if (path->containsPoint(point, platform::FillRule::NonZero)) {
                 hit = true;
-            } else if (tolerance > 0) {
+            } else if (const float within = tolerance(); within > 0) {
                 const auto flattened = HVPathsHelper::flattenedPathWithFlatness(*path, static_cast<float>(kHitTestFlatness));
-                hit = distanceToFlattenedPath(flattened, point) <= tolerance;
+                hit = distanceToFlattenedPath(flattened, point) <= within;
             }
         }
         if (!hit && std::find(includeSelectionBorderForObjects.begin(), includeSelectionBorderForObjects.end(), object) !=
