@@ -1,6 +1,8 @@
 #include "core/canvas/MNDocumentCanvasViewBaseCompositorPlaneLayer.h"
 
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/render/MNBaseDrawingContext.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 
 #include "platform/foundation/ClassBuilder.h"
@@ -97,9 +99,23 @@ void MNDocumentCanvasViewBaseCompositorPlaneLayer::drawInContextWithVisibleRectI
 {
     if (!context || !m_plane)
         return;
+    prepareHitOutline();
     if (keepsRaster() && m_raster.drawPlaneInContextWithAlpha(*m_plane, *context, m_plane->opacity()))
         return;
     m_plane->drawInDrawingContextIsVectorContextWithAlpha(*context, false, m_plane->opacity());
+}
+
+void MNDocumentCanvasViewBaseCompositorPlaneLayer::prepareHitOutline()
+{
+    // Only planes that stand for an object in hit-tests; the outline is kept while the plane's
+    // path stays, so this costs once per content, with the frame that shows the content.
+    const auto& objects = m_plane->shouldBeUsedInOutlineForObjectIdentifiers();
+    if (!objects || objects->empty() || !m_objectsContainerLayer)
+        return;
+    const auto* pathPlane = MNDocumentCanvasViewPlaneHitOutline::pathPlaneWithOwnOutline(*m_plane);
+    const auto& compositor = m_objectsContainerLayer->compositor();
+    if (pathPlane && compositor)
+        m_hitOutline.outlineOfPlane(*pathPlane, compositor->coarseFlatnessToUseWhenFlatteningPaths());
 }
 
 void MNDocumentCanvasViewBaseCompositorPlaneLayer::viewDidChangeBackingProperties()

@@ -3,9 +3,11 @@
 // A layer that shows one compositor plane of a canvas: its frame is the plane's rectangle (in
 // the canvas's object space) and it draws the plane from the plane every frame, so a plane
 // report only has to move or restack it. Path planes are drawn through a raster they keep
-// while their content stays the same, so a moved plane is copied rather than filled again.
+// while their content stays the same, so a moved plane is copied rather than filled again, and
+// keep the outline the pointer hits them by, made when they are drawn.
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
+#include "core/canvas/MNDocumentCanvasViewPlaneHitOutline.h"
 #include "core/canvas/MNDocumentCanvasViewPlaneRaster.h"
 
 #include <memory>
@@ -42,11 +44,17 @@ public:
     // Whether the layer draws its plane through a kept raster.
     virtual bool keepsRaster() const { return false; }
     const MNDocumentCanvasViewPlaneRaster& raster() const { return m_raster; }
+    // The outline of a path plane that takes part in its objects' outlines, in the plane's
+    // own space (see MNDocumentCanvasViewPlaneHitOutline); the hit-test asks it for the plane.
+    MNDocumentCanvasViewPlaneHitOutline& hitOutline() { return m_hitOutline; }
 
 private:
+    void prepareHitOutline();
+
     MNDocumentCanvasViewObjectsContainerLayer* m_objectsContainerLayer = nullptr;
     PlanePointer m_plane;
     MNDocumentCanvasViewPlaneRaster m_raster;
+    MNDocumentCanvasViewPlaneHitOutline m_hitOutline;
 };
 
 class MNDocumentCanvasViewCompositorPathPlaneLayer : public MNDocumentCanvasViewBaseCompositorPlaneLayer

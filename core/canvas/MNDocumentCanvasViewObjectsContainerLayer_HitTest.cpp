@@ -1,9 +1,13 @@
 // Which objects of a canvas lie under a point or inside a rectangle, and the outlines of objects
-// as the compositor's planes draw them (cached per object until a plane report touches it).
+// as the compositor's planes draw them (cached per object until a plane report touches it). An
+// object shown by one path plane is hit by the outline its plane's layer keeps in the plane's
+// own space, which a move of the object leaves valid.
 
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewBaseCompositorPlaneLayer.h"
 #include "core/canvas/MNDocumentCanvasViewHitTestIndex.h"
+#include "core/canvas/MNDocumentCanvasViewPlaneHitOutline.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
@@ -11,12 +15,15 @@
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -67,9 +74,49 @@ float distanceToFlattenedPath(const platform::Path& path, platform::Point point)
     return std::isfinite(context.best) ? static_cast<float>(std::sqrt(context.best)) : std::numeric_limits<float>::infinity();
 }
 
+// A selected object is hit on the band along its selection marker, inside or out.
+bool isInSelectionBorderBand(const MNBaseObject& object, platform::Point point)
+{
+    platform::AffineTransform transform;
+    const auto size = object.sizeInCanvasForSelectionMarkerWithReturnTransform(&transform);
+    const auto marker = platform::Path::fromRect(platform::Rect(0, 0, size.width, size.height), &transform);
+    const auto band = marker.copyByStroking(MNDocumentCanvasViewObjectsContainerLayer::kSelectionBorderBandWidth,
+                                            platform::LineCap::Butt, platform::LineJoin::Miter, 0);
+    return band.containsPoint(point, platform::FillRule::NonZero);
+}
+
 bool isEmbeddedDocument(const MNBaseObject& object)
 {
     return object.isKindOfClass("MNEmbeddedDocumentObject");
+}
+
+// An object shown by one path plane whose layer keeps the plane's hit outline. The outline is
+// copied in when it was made already, so a pointer move over the object reads it here, beside
+// the object's rectangle, instead of from the layer; a plane report, which any new path comes
+// with, makes a new snapshot.
+struct LonePathPlane {
+    std::shared_ptr<MNCompositorObjectRepresentationBasePlane> plane;
+    const MNCompositorObjectRepresentationPathPlane* pathPlane = nullptr;
+    std::weak_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer> layer;
+    std::optional<platform::Path> outline;
+    double outlineFlatness = 0;
+    platform::Point origin; // of the plane's rectangle, which only a plane report changes
+};
+
+using PlaneLayerMap = std::unordered_map<std::string, std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer>>;
+
+LonePathPlane lonePathPlaneOfPlanes(const std::optional<MNDocumentCanvasViewObjectsContainerLayer::PlaneList>& planes,
+                                    const PlaneLayerMap& layers, double flatness)
+{
+    const auto* pathPlane =
+        planes && planes->size() == 1 ? MNDocumentCanvasViewPlaneHitOutline::pathPlaneWithOwnOutline(*planes->front()) : nullptr;
+    if (!pathPlane)
+        return {};
+    const auto layer = layers.find(planes->front()->globalUniqueIdentifier());
+    if (layer == layers.end() || !layer->second)
+        return {};
+    return LonePathPlane{planes->front(), pathPlane, layer->second, layer->second->hitOutline().madeOutlineOfPlane(*pathPlane, flatness),
+                         flatness, pathPlane->rect().origin};
 }
 
 } // namespace
@@ -79,15 +126,29 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::objectsToBeUsedForHi
     return m_objectsContainer ? m_objectsContainer->allObjectsIncludingSubObjects() : MNBaseObjectList{};
 }
 
-// The hit-test objects and their rectangles as of one state of the tree and the planes. Objects
-// are held weakly: a snapshot must not keep a deleted object alive until the next pointer move.
+// The hit-test objects with their rectangles and lone planes as of one state of the tree and
+// the planes, so a pointer move looks nothing up by identifier. Objects are held weakly: a
+// snapshot must not keep a deleted object alive until the next pointer move.
 struct MNDocumentCanvasViewObjectsContainerLayer::HitTestSnapshot {
     std::vector<std::weak_ptr<MNBaseObject>> objects;
+    std::vector<platform::Rect> rects;
+    std::vector<LonePathPlane> lonePlanes; // with no plane where the joined outline decides
     // Embedded documents without planes are hit by their mask rectangle, which can change
     // without a plane report: they are tested on every query.
     std::vector<std::size_t> alwaysTested;
     MNDocumentCanvasViewHitTestIndex index;
     std::uint64_t treeEditCount = 0;
+
+    std::vector<std::size_t> placesAtPoint(platform::Point point) const
+    {
+        std::vector<std::size_t> places = index.candidatesAtPoint(point);
+        if (alwaysTested.empty())
+            return places;
+        std::vector<std::size_t> merged;
+        merged.reserve(places.size() + alwaysTested.size());
+        std::set_union(places.begin(), places.end(), alwaysTested.begin(), alwaysTested.end(), std::back_inserter(merged));
+        return merged;
+    }
 };
 
 const MNDocumentCanvasViewObjectsContainerLayer::HitTestSnapshot&
@@ -98,21 +159,27 @@ MNDocumentCanvasViewObjectsContainerLayer::currentHitTestSnapshot()
         return *m_hitTestSnapshot;
     auto snapshot = std::make_shared<HitTestSnapshot>();
     snapshot->treeEditCount = edits;
+    const double flatness = m_compositor ? m_compositor->coarseFlatnessToUseWhenFlatteningPaths() : 1.0;
     const auto objects = objectsToBeUsedForHitTest();
-    std::vector<platform::Rect> rects;
-    rects.reserve(objects.size());
+    snapshot->rects.reserve(objects.size());
+    snapshot->lonePlanes.reserve(objects.size());
     snapshot->objects.reserve(objects.size());
     for (const auto& object : objects) {
         platform::Rect rect;
+        LonePathPlane lone;
         if (object) {
-            rect = rectToBeUsedForHitTestForObject(*object);
+            const auto planes = planesToUseForOutlineForObject(*object);
+            if (planes && !planes->empty())
+                rect = MNCompositorBaseObjectRepresentation::unionRectOfAllPlanes(*planes);
             if (rect == platform::Rect() && isEmbeddedDocument(*object))
                 snapshot->alwaysTested.push_back(snapshot->objects.size());
+            lone = lonePathPlaneOfPlanes(planes, m_planeIdentifierToPlaneLayerMap, flatness);
         }
         snapshot->objects.push_back(object);
-        rects.push_back(rect);
+        snapshot->rects.push_back(rect);
+        snapshot->lonePlanes.push_back(std::move(lone));
     }
-    snapshot->index = MNDocumentCanvasViewHitTestIndex(rects);
+    snapshot->index = MNDocumentCanvasViewHitTestIndex(snapshot->rects);
     m_hitTestSnapshot = std::move(snapshot);
     ++m_hitTestIndexBuildCount;
     return *m_hitTestSnapshot;
@@ -123,17 +190,8 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::hitTestCandidatesAtO
     if (!usesHitTestIndex())
         return objectsToBeUsedForHitTest();
     const HitTestSnapshot& snapshot = currentHitTestSnapshot();
-    std::vector<std::size_t> places = snapshot.index.candidatesAtPoint(point);
-    if (!snapshot.alwaysTested.empty()) {
-        std::vector<std::size_t> merged;
-        merged.reserve(places.size() + snapshot.alwaysTested.size());
-        std::set_union(places.begin(), places.end(), snapshot.alwaysTested.begin(), snapshot.alwaysTested.end(),
-                       std::back_inserter(merged));
-        places = std::move(merged);
-    }
     MNBaseObjectList candidates;
-    candidates.reserve(places.size());
-    for (const std::size_t place : places)
+    for (const std::size_t place : snapshot.placesAtPoint(point))
         if (auto object = snapshot.objects[place].lock())
             candidates.push_back(std::move(object));
     return candidates;
@@ -146,50 +204,84 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::orderedObjectsAtObje
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         return hits;
     const double zoom = m_canvasView ? m_canvasView->zoomFactor() : 1.0;
-    // The index only narrows the walk: every candidate still takes the full test below.
-    for (const auto& object : hitTestCandidatesAtObjectSpacePoint(point)) {
-        if (!object)
-            continue;
+    const double flatness = m_compositor ? m_compositor->coarseFlatnessToUseWhenFlatteningPaths() : 1.0;
+
+    // The outline the plane's layer keeps, in the plane's space, when it decides for the
+    // object: not where it has no path or a count of points that gives the rectangle.
+    auto keptOutline = [&](const LonePathPlane& lone) -> std::optional<platform::Path> {
+        std::optional<platform::Path> outline;
+        if (lone.outline && lone.outlineFlatness == flatness) {
+            outline = lone.outline;
+        } else {
+            const auto layer = lone.pathPlane ? lone.layer.lock() : nullptr;
+            if (!layer)
+                return std::nullopt;
+            outline = layer->hitOutline().outlineOfPlane(*lone.pathPlane, flatness);
+        }
+        const std::int64_t points = outline ? HVPathsHelper::countOfPointsInPath(*outline) : 0;
+        if (points == 0 || points > kMaximumPointsForJoinedOutline)
+            return std::nullopt;
+        return outline;
+    };
+
+    auto test = [&](const std::shared_ptr<MNBaseObject>& object, platform::Rect rect, const LonePathPlane& lone) {
         if (!includeLockedObjects && object->lockedOrAnyEnclosingGroupObjectLocked())
-            continue;
+            return;
         if (!object->visible())
-            continue;
-        const float offset = object->hitTestOffsetForPath();
-        auto rect = rectToBeUsedForHitTestForObject(*object);
+            return;
         if (rect == platform::Rect() && isEmbeddedDocument(*object))
             rect = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
         if (platform::rectIsEmpty(rect) || !platform::rectContainsPoint(rect, point))
-            continue;
+            return;
 
         bool hit = false;
-        const auto descriptor = pathDescriptorToBeUsedForHitTestForObject(*object);
-        std::optional<platform::Path> path = descriptor ? descriptor->createPathRefWithStrockedElementsAsPath() : std::nullopt;
-        if (!path || path->isEmpty()) {
-            if (isEmbeddedDocument(*object))
-                hits.push_back(object);
-            continue;
-        }
-        if (path->containsPoint(point, platform::FillRule::NonZero)) {
-            hit = true;
+        // Asked for only off the outline: the offset walks the object's filters.
+        const auto tolerance = [&] { return static_cast<float>(object->hitTestOffsetForPath() / zoom); };
+        if (const auto kept = keptOutline(lone)) {
+            // The pointer comes into the plane's space; the outline is flat already, so its
+            // edges are the ones the distance is measured to.
+            const platform::Point local(point.x - lone.origin.x, point.y - lone.origin.y);
+            if (kept->containsPoint(local, platform::FillRule::NonZero)) {
+                hit = true;
+            } else if (const float within = tolerance(); within > 0) {
+                hit = distanceToFlattenedPath(*kept, local) <= within;
+            }
         } else {
-            const float tolerance = static_cast<float>(offset / zoom);
-            if (tolerance > 0) {
+            const auto descriptor = pathDescriptorToBeUsedForHitTestForObject(*object);
+            std::optional<platform::Path> path = descriptor ? descriptor->createPathRefWithStrockedElementsAsPath() : std::nullopt;
+            if (!path || path->isEmpty()) {
+                if (isEmbeddedDocument(*object))
+                    hits.push_back(object);
+                return;
+            }
+            if (path->containsPoint(point, platform::FillRule::NonZero)) {
+                hit = true;
+            } else if (const float within = tolerance(); within > 0) {
                 const auto flattened = HVPathsHelper::flattenedPathWithFlatness(*path, static_cast<float>(kHitTestFlatness));
-                hit = distanceToFlattenedPath(flattened, point) <= tolerance;
+                hit = distanceToFlattenedPath(flattened, point) <= within;
             }
         }
         if (!hit && std::find(includeSelectionBorderForObjects.begin(), includeSelectionBorderForObjects.end(), object) !=
-                        includeSelectionBorderForObjects.end()) {
-            platform::AffineTransform transform;
-            const auto size = object->sizeInCanvasForSelectionMarkerWithReturnTransform(&transform);
-            const auto marker = platform::Path::fromRect(platform::Rect(0, 0, size.width, size.height), &transform);
-            const auto band =
-                marker.copyByStroking(kSelectionBorderBandWidth, platform::LineCap::Butt, platform::LineJoin::Miter, 0);
-            hit = band.containsPoint(point, platform::FillRule::NonZero);
-        }
+                        includeSelectionBorderForObjects.end())
+            hit = isInSelectionBorderBand(*object, point);
         if (hit && std::find(hits.begin(), hits.end(), object) == hits.end())
             hits.push_back(object);
+    };
+
+    if (!usesHitTestIndex()) {
+        for (const auto& object : objectsToBeUsedForHitTest())
+            if (object)
+                test(object, rectToBeUsedForHitTestForObject(*object),
+                     lonePathPlaneOfPlanes(planesToUseForOutlineForObject(*object), m_planeIdentifierToPlaneLayerMap, flatness));
+        return hits;
     }
+    // The index only narrows the walk: every candidate still takes the full test. The snapshot
+    // is held, so a query that leads to a plane report cannot pull it away mid-walk.
+    currentHitTestSnapshot();
+    const std::shared_ptr<const HitTestSnapshot> snapshot = m_hitTestSnapshot;
+    for (const std::size_t place : snapshot->placesAtPoint(point))
+        if (auto object = snapshot->objects[place].lock())
+            test(object, snapshot->rects[place], snapshot->lonePlanes[place]);
     return hits;
 }
 
