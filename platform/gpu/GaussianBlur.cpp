@@ -120,7 +120,7 @@ const GaussianBlurKernelSet& kernels()
 #if defined(MONDREL_BLUR_X86_KERNELS)
     static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
-    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     const int limit = laneLimit.load(std::memory_order_relaxed);
     if (avx512 && (limit == 0 || limit >= 16))
         return gaussianBlurKernelsAvx512();

@@ -15,7 +15,7 @@
 // Work is spread over the cores with oneTBB: columns in strips for the vertical direction,
 // rows in groups of four for the horizontal one (a small picture stays on the calling thread). The 4 channels of a pixel times 4 columns or
 // rows are filtered as one vector; the kernel is picked at run time from the widest the
-// processor has (AVX-512, AVX2 + FMA, or 4-float vectors anywhere), so the build itself needs
+// processor has (AVX-512, AVX2, or 4-float vectors anywhere), so the build itself needs
 // no particular processor.
 
 #include <cstddef>
@@ -41,7 +41,8 @@ public:
     static int vectorLanes();
     // Caps the vector width used from now on, for every thread (0 lifts the cap; below 4 means
     // 4): lets tests and benchmarks run the narrower kernels on a processor that has the wider
-    // ones. Every width gives the same result within float rounding.
+    // ones. Every width gives the same values, bit for bit: no kernel fuses a multiply and an
+    // add.
     static void limitVectorLanes(int lanes);
 
     // How far the blur reaches, in pixels, for the accuracy above: ceil(4 sigma), 0 for no blur.

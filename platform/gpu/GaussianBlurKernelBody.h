@@ -1,6 +1,6 @@
 // The blur kernels, written once for any vector width and compiled by each
 // GaussianBlurKernels*.cpp under its own target pragma. That file sets MONDREL_BLUR_LANES (16
-// floats with AVX-512, 8 with AVX2 + FMA, 4 otherwise: g++ does not update the instruction-set
+// floats with AVX-512, 8 with AVX2, 4 otherwise: g++ does not update the instruction-set
 // macros under a target pragma in C++) and includes the library and intrinsics headers before
 // its pragma, so no library code is compiled for the wider instruction set. Everything here has
 // internal linkage, so the copies never meet at link time.
@@ -15,7 +15,7 @@
 // register that g++ 12 warns about.
 
 #if !defined(MONDREL_BLUR_LANES)
-#error "the including file sets MONDREL_BLUR_LANES (4, 8 with AVX2 + FMA, 16 with AVX-512)"
+#error "the including file sets MONDREL_BLUR_LANES (4, 8 with AVX2, 16 with AVX-512)"
 #endif
 
 // g++ -O2 would leave some of these calls and small loops as they are, and the blocks would
@@ -40,27 +40,17 @@ struct Block {
 
 MONDREL_BLUR_INLINE V splat(float f) { return V{} + f; }
 
-// c + a b and c - a b, fused where the processor can (the build does not contract a * b + c).
+// c + a b and c - a b, never fused: a fused multiply-add rounds once where these round twice,
+// so processors with it would give other bytes than those without. The kernel files compile
+// with contraction off (platform/CMakeLists.txt), and the AVX2 one without FMA at all.
 MONDREL_BLUR_INLINE V madd(V a, V b, V c)
 {
-#if MONDREL_BLUR_LANES == 16
-    return V(_mm512_fmadd_ps(__m512(a), __m512(b), __m512(c)));
-#elif MONDREL_BLUR_LANES == 8
-    return V(_mm256_fmadd_ps(__m256(a), __m256(b), __m256(c)));
-#else
     return a * b + c;
-#endif
 }
 
 MONDREL_BLUR_INLINE V nmadd(V a, V b, V c)
 {
-#if MONDREL_BLUR_LANES == 16
-    return V(_mm512_fnmadd_ps(__m512(a), __m512(b), __m512(c)));
-#elif MONDREL_BLUR_LANES == 8
-    return V(_mm256_fnmadd_ps(__m256(a), __m256(b), __m256(c)));
-#else
     return c - a * b;
-#endif
 }
 
 // Plain minimum and maximum: the vector ?: of the two compiles to a compare and a blend, as it
@@ -117,10 +107,15 @@ MONDREL_BLUR_INLINE Block blockFromBytes(B16 b)
     return r;
 }
 
-// Rounds to nearest, clamps to 0...255 and keeps every colour at most its pixel's alpha.
+// Rounds to nearest, clamps to 0...255 and keeps every colour at most its pixel's alpha. Where
+// the narrowing that follows saturates (the packs of AVX2 and SSE2), it does the clamping: the
+// colour's minimum with its alpha, taken before or after the clamp, is the same level.
 MONDREL_BLUR_INLINE VI roundToLevels(V v)
 {
-    v = vmin(vmax(v + 0.5f, splat(0.0f)), splat(255.0f));
+    v = v + 0.5f;
+#if !(MONDREL_BLUR_LANES == 8 || (MONDREL_BLUR_LANES == 4 && defined(__SSE2__)))
+    v = vmin(vmax(v, splat(0.0f)), splat(255.0f));
+#endif
 #if MONDREL_BLUR_LANES == 16
     const V alpha = __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
 #elif MONDREL_BLUR_LANES == 8
@@ -131,8 +126,9 @@ MONDREL_BLUR_INLINE VI roundToLevels(V v)
     return __builtin_convertvector(vmin(v, alpha), VI);
 }
 
-// The levels are 0...255 already, so the saturating packs only narrow them (g++ makes scalar
-// code of a narrowing __builtin_convertvector except for AVX-512's vpmovdb).
+// Narrows the levels to bytes: the packs of AVX2 and SSE2 saturate to 0...255 on the way, and
+// AVX-512's vpmovdb, which truncates, gets levels clamped already (g++ makes scalar code of a
+// narrowing __builtin_convertvector except for vpmovdb).
 MONDREL_BLUR_INLINE B16 bytesFromBlock(const Block& b)
 {
 #if MONDREL_BLUR_LANES == 16
@@ -343,13 +339,20 @@ struct Recursion {
     }
 };
 
-// Strip width: 16 pixels, a 64-byte line of 8-bit pixels. Narrower strips spill less of the
-// recursion's state to the stack, but touch every page of the image more often: 8 pixels
-// measured slower with AVX-512 and 4-float vectors and no faster with AVX2.
+// Strip width: 16 pixels, a 64-byte line of 8-bit pixels. The recursion walks down a strip one
+// block of 4 pixels at a time (its state stays in the registers; all 4 blocks of a strip at once
+// kept it on the stack, which bound the pass by the loads and stores of the spills), over rows
+// in chunks: the 4 walks of a chunk find its lines in the first two levels of the caches. Each
+// walk takes two rows a turn, so the state handed from one row to the next needs no moves.
 constexpr int kStripPixels = 16;
 constexpr int kStripBlocks = kStripPixels / 4;
 constexpr int kStripVectors = kStripBlocks * kVectorsPerBlock;
 constexpr int kPrefetchRows = 16;
+constexpr int kChunkRows = 256;
+// The first walk of a chunk meets each row's line for the first time (on the way back too, the
+// lines of a strip having left the caches since), with a quarter of the work per row the
+// four blocks had: it asks for lines further ahead.
+constexpr int kWalkPrefetchRows = 64;
 
 // One strip of columns: rows are read and written kStripPixels pixels at a time
 // (through `spare` when the strip is narrower, at the right edge).
@@ -388,6 +391,38 @@ struct Strip {
                 x[b * kVectorsPerBlock + k] = block.v[k];
         }
     }
+    // Block b (pixels 4b...4b+3) of row y; a block past the strip's right edge reads zeros and
+    // stores only the strip's pixels.
+    MONDREL_BLUR_INLINE void loadBlock(int y, int b, V* x) const
+    {
+        const T* p = first + std::size_t(y) * stride + 16 * b;
+        Block block;
+        if (4 * b + 4 <= pixels) {
+            block = Format::loadSpan(p);
+        } else {
+            alignas(64) T part[16] = {};
+            std::memcpy(part, p, sizeof(T) * 4 * std::size_t(pixels - 4 * b));
+            block = Format::loadSpan(part);
+        }
+        #pragma GCC unroll 16
+        for (int k = 0; k < kVectorsPerBlock; ++k)
+            x[k] = block.v[k];
+    }
+    MONDREL_BLUR_INLINE void storeBlock(int y, int b, const V* x) const
+    {
+        T* p = first + std::size_t(y) * stride + 16 * b;
+        Block block;
+        #pragma GCC unroll 16
+        for (int k = 0; k < kVectorsPerBlock; ++k)
+            block.v[k] = x[k];
+        if (4 * b + 4 <= pixels) {
+            Format::storeSpan(p, block);
+        } else {
+            alignas(64) T part[16];
+            Format::storeSpan(part, block);
+            std::memcpy(p, part, sizeof(T) * 4 * std::size_t(pixels - 4 * b));
+        }
+    }
     MONDREL_BLUR_INLINE void store(int y, const V* x) const
     {
         T* p = first + std::size_t(y) * stride;
@@ -412,23 +447,46 @@ void blurStrip(const GaussianBlurJob& job, const Strip<Format>& strip)
     const int height = job.height;
     V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(height) * M * kLanes));
     if (job.recursive) {
+        // The causal half of row y, block b, waits in buffer[b][y] for the anti-causal half.
+        constexpr int K = kVectorsPerBlock;
+        const int blocks = (strip.pixels - 1) / 4 + 1;
         const Sections s(job);
-        Recursion<M> r;
-        r.reset();
-        for (int y = 0; y < height; ++y) {
-            V x[M];
-            if (y + kPrefetchRows < height)
-                strip.prefetch(y + kPrefetchRows);
-            strip.load(y, x);
-            r.causal(s, x, buffer + std::size_t(y) * M);
+        Recursion<K> state[kStripBlocks];
+        for (int b = 0; b < blocks; ++b)
+            state[b].reset();
+        for (int y0 = 0; y0 < height; y0 += kChunkRows) {
+            const int y1 = std::min(height, y0 + kChunkRows);
+            for (int b = 0; b < blocks; ++b) {
+                Recursion<K> r = state[b];
+                #pragma GCC unroll 2
+                for (int y = y0; y < y1; ++y) {
+                    V x[K];
+                    if (b == 0 && y + kWalkPrefetchRows < height)
+                        strip.prefetch(y + kWalkPrefetchRows);
+                    strip.loadBlock(y, b, x);
+                    r.causal(s, x, buffer + (std::size_t(b) * height + y) * K);
+                }
+                state[b] = r;
+            }
         }
-        r.reset();
-        for (int y = height - 1; y >= 0; --y) {
-            V x[M];
-            strip.load(y, x);
-            V* sum = buffer + std::size_t(y) * M;
-            r.antiCausal(s, x, sum);
-            strip.store(y, sum);
+        for (int b = 0; b < blocks; ++b)
+            state[b].reset();
+        for (int y1 = height; y1 > 0; y1 -= kChunkRows) {
+            const int y0 = std::max(0, y1 - kChunkRows);
+            for (int b = 0; b < blocks; ++b) {
+                Recursion<K> r = state[b];
+                #pragma GCC unroll 2
+                for (int y = y1 - 1; y >= y0; --y) {
+                    V x[K];
+                    if (b == 0 && y >= kWalkPrefetchRows)
+                        strip.prefetch(y - kWalkPrefetchRows);
+                    strip.loadBlock(y, b, x);
+                    V* sum = buffer + (std::size_t(b) * height + y) * K;
+                    r.antiCausal(s, x, sum);
+                    strip.storeBlock(y, b, sum);
+                }
+                state[b] = r;
+            }
         }
         return;
     }

@@ -1,4 +1,4 @@
-// The blur kernels for processors with AVX2 and FMA: 8-float vectors. Only this file is
+// The blur kernels for processors with AVX2: 8-float vectors. Only this file is
 // compiled for them; GaussianBlur calls it after asking the processor.
 
 #include "platform/gpu/GaussianBlurKernels.h"
@@ -14,7 +14,7 @@
 #include <new>
 
 #pragma GCC push_options
-#pragma GCC target("avx2,fma")
+#pragma GCC target("avx2")
 #define MONDREL_BLUR_LANES 8
 #include "platform/gpu/GaussianBlurKernelBody.h"
 

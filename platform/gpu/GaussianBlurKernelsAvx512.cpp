@@ -14,7 +14,7 @@
 #include <new>
 
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2,fma")
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2")
 #define MONDREL_BLUR_LANES 16
 #include "platform/gpu/GaussianBlurKernelBody.h"
 

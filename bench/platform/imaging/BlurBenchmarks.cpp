@@ -121,7 +121,7 @@ BENCHMARK(BM_GaussianBlurBGRA8OneCore)
     ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", fastest);
 
-// One core, sigma 20, with the vector width capped (16: AVX-512, 8: AVX2 + FMA, 4: any
+// One core, sigma 20, with the vector width capped (16: AVX-512, 8: AVX2, 4: any
 // processor); a cap above what the processor has runs its widest kernel.
 void BM_GaussianBlurBGRA8OneCoreLanes(benchmark::State& state)
 {

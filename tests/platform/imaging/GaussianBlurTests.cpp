@@ -67,6 +67,45 @@ TEST(GaussianBlur, EveryVectorWidthMeetsTheSameAccuracy)
     GaussianBlur::limitVectorLanes(0);
 }
 
+// Multiplies and adds round one by one in every kernel, so a processor with wide vectors gives
+// the bytes and floats of one without: a fused multiply-add or a lane taken out of order in
+// one width shows up as other values. The width (no multiple of 4 or 16) leaves a strip and a
+// row end of partial blocks; both sigmas take each method (exact taps, the recursion).
+TEST(GaussianBlur, EveryVectorWidthGivesTheSameValues)
+{
+    constexpr int w = 203, h = 157;
+    std::vector<std::uint8_t> picture(size_t(w) * h * 4);
+    std::uint32_t seed = 777;
+    for (size_t i = 0; i < picture.size(); i += 4) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint8_t alpha = std::uint8_t(seed >> 24);
+        for (int c = 0; c < 3; ++c)
+            picture[i + c] = std::uint8_t(((seed >> (8 * c)) & 0xff) * alpha / 255);
+        picture[i + 3] = alpha;
+    }
+    for (double sigma : {1.5, 20.0}) {
+        SCOPED_TRACE(sigma);
+        std::vector<std::vector<std::uint8_t>> bytes;
+        std::vector<std::vector<float>> floats;
+        for (int lanes : {16, 8, 4}) {
+            GaussianBlur::limitVectorLanes(lanes);
+            bytes.push_back(picture);
+            GaussianBlur::blurBGRA8(bytes.back().data(), w, h, size_t(w) * 4, sigma);
+            floats.emplace_back(picture.begin(), picture.end());
+            for (float& f : floats.back())
+                f /= 255.0f;
+            GaussianBlur::blurRGBAFloat(floats.back().data(), w, h, size_t(w) * 4, sigma);
+        }
+        GaussianBlur::limitVectorLanes(0);
+        EXPECT_NE(bytes[0], picture);
+        for (size_t i = 1; i < bytes.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(bytes[i], bytes[0]);
+            EXPECT_EQ(floats[i], floats[0]);
+        }
+    }
+}
+
 // A picture small enough to be blurred on the calling thread alone gives the same bytes as the
 // same picture in the corner of one large enough to be spread over the workers (zeros to its
 // right and below leave its pixels exactly as they are).
