@@ -135,10 +135,18 @@ MONDREL_BLUR_INLINE B16 bytesFromBlock(const Block& b)
     typedef std::uint8_t VB __attribute__((vector_size(16)));
     return __builtin_convertvector(roundToLevels(b.v[0]), VB);
 #elif MONDREL_BLUR_LANES == 8
-    const __m256i i0 = __m256i(roundToLevels(b.v[0])), i1 = __m256i(roundToLevels(b.v[1]));
-    const __m128i w0 = _mm_packs_epi32(_mm256_castsi256_si128(i0), _mm256_extracti128_si256(i0, 1));
-    const __m128i w1 = _mm_packs_epi32(_mm256_castsi256_si128(i1), _mm256_extracti128_si256(i1, 1));
-    return B16(_mm_packus_epi16(w0, w1));
+    // The colours' minimum with their alpha is taken on the 16-bit levels, all 4 pixels in one
+    // instruction (truncating and the packs keep the order of values, so the levels are those
+    // of roundToLevels). The 256-bit pack leaves the pixels in the order 0, 2, 1, 3.
+    const __m256i i0 = __m256i(__builtin_convertvector(b.v[0] + 0.5f, VI));
+    const __m256i i1 = __m256i(__builtin_convertvector(b.v[1] + 0.5f, VI));
+    __m256i w = _mm256_packs_epi32(i0, i1);
+    const __m256i alpha = _mm256_shuffle_epi8(
+        w, _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15,
+                            14, 15, 14, 15));
+    w = _mm256_min_epi16(w, alpha);
+    const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1));
+    return B16(_mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0)));
 #elif defined(__SSE2__)
     const __m128i w0 = _mm_packs_epi32(__m128i(roundToLevels(b.v[0])), __m128i(roundToLevels(b.v[1])));
     const __m128i w1 = _mm_packs_epi32(__m128i(roundToLevels(b.v[2])), __m128i(roundToLevels(b.v[3])));
@@ -208,9 +216,17 @@ struct BytePixels {
     using T = std::uint8_t;
     MONDREL_BLUR_INLINE static Block loadSpan(const T* p)
     {
+#if MONDREL_BLUR_LANES == 8
+        // Widened straight from memory, 2 pixels per load: no shuffle to reach the upper half.
+        Block r;
+        r.v[0] = __builtin_convertvector(VI(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)))), V);
+        r.v[1] = __builtin_convertvector(VI(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8)))), V);
+        return r;
+#else
         B16 b;
         std::memcpy(&b, p, 16);
         return blockFromBytes(b);
+#endif
     }
     MONDREL_BLUR_INLINE static void storeSpan(T* p, const Block& v)
     {
@@ -589,7 +605,11 @@ void blurRowGroup(const GaussianBlurJob& job, const RowGroup<Format>& g)
     constexpr int K = kVectorsPerBlock;
     const int chunks = g.chunks();
     if (job.recursive) {
-        V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(chunks) * 4 * 16));
+        // The causal half waits in the first half of the scratch; the inputs, as floats, in
+        // the second: the way back reads them there instead of gathering and widening the
+        // bytes of 4 rows again.
+        V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(chunks) * 4 * 16 * 2));
+        V* inputs = buffer + std::size_t(chunks) * 4 * K;
         const Sections s(job);
         Recursion<K> r;
         r.reset();
@@ -597,17 +617,21 @@ void blurRowGroup(const GaussianBlurJob& job, const RowGroup<Format>& g)
             Block b[4];
             g.load(c, b);
             #pragma GCC unroll 16
-            for (int j = 0; j < 4; ++j)
+            for (int j = 0; j < 4; ++j) {
+                V* in = inputs + (std::size_t(c) * 4 + j) * K;
+                #pragma GCC unroll 16
+                for (int k = 0; k < K; ++k)
+                    in[k] = b[j].v[k];
                 r.causal(s, b[j].v, buffer + (std::size_t(c) * 4 + j) * K);
+            }
         }
         r.reset();
         for (int c = chunks - 1; c >= 0; --c) {
-            Block b[4], out[4];
-            g.load(c, b);
+            Block out[4];
             #pragma GCC unroll 16
             for (int j = 3; j >= 0; --j) {
                 V* sum = buffer + (std::size_t(c) * 4 + j) * K;
-                r.antiCausal(s, b[j].v, sum);
+                r.antiCausal(s, inputs + (std::size_t(c) * 4 + j) * K, sum);
                 #pragma GCC unroll 16
                 for (int k = 0; k < K; ++k)
                     out[j].v[k] = sum[k];
