@@ -211,9 +211,12 @@ MONDREL_BLUR_INLINE void transpose(U4& a, U4& b, U4& c, U4& d)
 }
 
 // Pixel formats. A span is 4 adjacent pixels of a row; columns are pixels x...x+3 of 4 rows,
-// one block per pixel. Both are 16 elements of T.
+// one block per pixel. Both are 16 elements of T. kWalksByBlock and kKeepRowInputs choose how
+// the recursion walks a strip and a row group (blurStrip, blurRowGroup).
 struct BytePixels {
     using T = std::uint8_t;
+    static constexpr bool kWalksByBlock = true;
+    static constexpr bool kKeepRowInputs = true;
     MONDREL_BLUR_INLINE static Block loadSpan(const T* p)
     {
 #if MONDREL_BLUR_LANES == 8
@@ -259,6 +262,8 @@ struct BytePixels {
 
 struct FloatPixels {
     using T = float;
+    static constexpr bool kWalksByBlock = false;
+    static constexpr bool kKeepRowInputs = false;
     MONDREL_BLUR_INLINE static Block loadSpan(const T* p)
     {
         Block b;
@@ -355,11 +360,12 @@ struct Recursion {
     }
 };
 
-// Strip width: 16 pixels, a 64-byte line of 8-bit pixels. The recursion walks down a strip one
-// block of 4 pixels at a time (its state stays in the registers; all 4 blocks of a strip at once
-// kept it on the stack, which bound the pass by the loads and stores of the spills), over rows
-// in chunks: the 4 walks of a chunk find its lines in the first two levels of the caches. Each
-// walk takes two rows a turn, so the state handed from one row to the next needs no moves.
+// Strip width: 16 pixels, a 64-byte line of 8-bit pixels. With 8-bit pixels the recursion walks
+// down a strip one block of 4 pixels at a time (its state stays in the registers, where all 4
+// blocks at once kept it on the stack), over rows in chunks: the 4 walks of a chunk find its
+// lines in the first two levels of the caches. Each walk takes two rows a turn, so the state
+// handed from one row to the next needs no moves. Float pixels walk all 4 blocks at once: a
+// block is a whole line for them, and walks by block measured a third slower.
 constexpr int kStripPixels = 16;
 constexpr int kStripBlocks = kStripPixels / 4;
 constexpr int kStripVectors = kStripBlocks * kVectorsPerBlock;
@@ -462,8 +468,30 @@ void blurStrip(const GaussianBlurJob& job, const Strip<Format>& strip)
     constexpr int M = kStripVectors;
     const int height = job.height;
     V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(height) * M * kLanes));
+    if (job.recursive && !Format::kWalksByBlock) {
+        const Sections s(job);
+        Recursion<M> r;
+        r.reset();
+        for (int y = 0; y < height; ++y) {
+            V x[M];
+            if (y + kPrefetchRows < height)
+                strip.prefetch(y + kPrefetchRows);
+            strip.load(y, x);
+            r.causal(s, x, buffer + std::size_t(y) * M);
+        }
+        r.reset();
+        for (int y = height - 1; y >= 0; --y) {
+            V x[M];
+            strip.load(y, x);
+            V* sum = buffer + std::size_t(y) * M;
+            r.antiCausal(s, x, sum);
+            strip.store(y, sum);
+        }
+        return;
+    }
     if (job.recursive) {
-        // The causal half of row y, block b, waits in buffer[b][y] for the anti-causal half.
+        // 8-bit rows: one walk per block; the causal half of row y, block b, waits in
+        // buffer[b][y] for the anti-causal half.
         constexpr int K = kVectorsPerBlock;
         const int blocks = (strip.pixels - 1) / 4 + 1;
         const Sections s(job);
@@ -605,10 +633,11 @@ void blurRowGroup(const GaussianBlurJob& job, const RowGroup<Format>& g)
     constexpr int K = kVectorsPerBlock;
     const int chunks = g.chunks();
     if (job.recursive) {
-        // The causal half waits in the first half of the scratch; the inputs, as floats, in
-        // the second: the way back reads them there instead of gathering and widening the
-        // bytes of 4 rows again.
-        V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(chunks) * 4 * 16 * 2));
+        // The causal half waits in the scratch. 8-bit inputs wait there too, as floats, after
+        // it: the way back reads them instead of gathering and widening the bytes of 4 rows
+        // again (float inputs are read again, which costs less than keeping them).
+        constexpr bool keep = Format::kKeepRowInputs;
+        V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(chunks) * 4 * 16 * (keep ? 2 : 1)));
         V* inputs = buffer + std::size_t(chunks) * 4 * K;
         const Sections s(job);
         Recursion<K> r;
@@ -618,20 +647,32 @@ void blurRowGroup(const GaussianBlurJob& job, const RowGroup<Format>& g)
             g.load(c, b);
             #pragma GCC unroll 16
             for (int j = 0; j < 4; ++j) {
-                V* in = inputs + (std::size_t(c) * 4 + j) * K;
-                #pragma GCC unroll 16
-                for (int k = 0; k < K; ++k)
-                    in[k] = b[j].v[k];
+                if constexpr (keep) {
+                    V* in = inputs + (std::size_t(c) * 4 + j) * K;
+                    #pragma GCC unroll 16
+                    for (int k = 0; k < K; ++k)
+                        in[k] = b[j].v[k];
+                }
                 r.causal(s, b[j].v, buffer + (std::size_t(c) * 4 + j) * K);
             }
         }
         r.reset();
         for (int c = chunks - 1; c >= 0; --c) {
-            Block out[4];
+            Block b[4], out[4];
+            if constexpr (keep) {
+                #pragma GCC unroll 16
+                for (int j = 0; j < 4; ++j) {
+                    #pragma GCC unroll 16
+                    for (int k = 0; k < K; ++k)
+                        b[j].v[k] = inputs[(std::size_t(c) * 4 + j) * K + k];
+                }
+            } else {
+                g.load(c, b);
+            }
             #pragma GCC unroll 16
             for (int j = 3; j >= 0; --j) {
                 V* sum = buffer + (std::size_t(c) * 4 + j) * K;
-                r.antiCausal(s, inputs + (std::size_t(c) * 4 + j) * K, sum);
+                r.antiCausal(s, b[j].v, sum);
                 #pragma GCC unroll 16
                 for (int k = 0; k < K; ++k)
                     out[j].v[k] = sum[k];
