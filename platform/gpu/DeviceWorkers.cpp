@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <climits>
+#include <cstdint>
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform::gpu {
 
@@ -25,23 +30,50 @@ inline void relax()
 #endif
 }
 
-// Waits until `word` no longer holds `seen`: a spin of `rounds`, then a futex sleep.
-template <typename T>
-T awaitChange(const std::atomic<T>& word, T seen, int rounds = kSpinRounds)
+// The kernel's wait and wake on a word, called directly: the standard library's waits first yield
+// the core a dozen times, each a trip through the kernel that a worker about to sleep anyway
+// pays for with processor time.
+void sleepWhile(std::atomic<uint32_t>& word, uint32_t seen)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+
+void wakeAll(std::atomic<uint32_t>& word)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+}
+
+} // namespace
+
+// Waits until the bell's word no longer holds `seen`: a spin of `rounds`, then a sleep. The
+// sleeper says so before its last look at the word, and the ringer changes the word before it
+// looks whether anyone sleeps: one of the two always sees the other.
+uint32_t DeviceWorkers::awaitChange(Bell& bell, uint32_t seen, int rounds)
 {
     for (int i = 0; i < rounds; ++i) {
-        const T now = word.load(std::memory_order_acquire);
+        const uint32_t now = bell.word.load(std::memory_order_acquire);
         if (now != seen)
             return now;
         relax();
     }
-    T now = word.load(std::memory_order_acquire);
-    while (now == seen) {
-        word.wait(seen, std::memory_order_acquire);
-        now = word.load(std::memory_order_acquire);
+    for (;;) {
+        bell.asleep.store(1, std::memory_order_seq_cst);
+        const uint32_t now = bell.word.load(std::memory_order_seq_cst);
+        if (now != seen) {
+            bell.asleep.store(0, std::memory_order_relaxed);
+            return now;
+        }
+        sleepWhile(bell.word, seen);
     }
-    return now;
 }
+
+void DeviceWorkers::ring(Bell& bell)
+{
+    if (bell.asleep.load(std::memory_order_seq_cst))
+        wakeAll(bell.word);
+}
+
+namespace {
 
 uint64_t threadCpuNs()
 {
@@ -98,6 +130,7 @@ DeviceWorkers& DeviceWorkers::shared()
 DeviceWorkers::DeviceWorkers(unsigned threadCount)
 {
     const unsigned workers = std::min(threadCount > 0 ? threadCount - 1 : 0u, kMostWorkers);
+    seats_ = std::make_unique<Bell[]>(workers);
     threads_.reserve(workers);
     for (unsigned i = 0; i < workers; ++i)
         threads_.emplace_back([this, i] { workerMain(i); });
@@ -105,8 +138,10 @@ DeviceWorkers::DeviceWorkers(unsigned threadCount)
 
 DeviceWorkers::~DeviceWorkers()
 {
-    ticket_.store(kStop, std::memory_order_release);
-    ticket_.notify_all();
+    for (size_t i = 0; i < threads_.size(); ++i) {
+        seats_[i].word.store(kStop, std::memory_order_seq_cst);
+        wakeAll(seats_[i].word);
+    }
     for (auto& t : threads_)
         t.join();
 }
@@ -120,30 +155,34 @@ unsigned DeviceWorkers::participants() const
 void DeviceWorkers::workerMain(unsigned index)
 {
     pthread_setname_np(pthread_self(), "device-worker");
+    Bell& seat = seats_[index];
     uint32_t seen = 0;
     // A worker spins only while that has been paying: when the last wait took longer than a
     // spin lasts (the next loop of a frame came after the caller's own set-up, or the next
     // frame came), spinning first would only have burnt the core, so the next wait sleeps at
-    // once; a wait short enough to have been caught brings the spin back.
+    // once; a wait short enough to have been caught brings the spin back. After a pass's last
+    // loop it sleeps at once whatever the last wait was.
     using Clock = std::chrono::steady_clock;
     constexpr auto kSpinPays = std::chrono::microseconds(20);
     int rounds = kSpinRounds;
     for (;;) {
         const Clock::time_point waiting = Clock::now();
-        seen = awaitChange(ticket_, seen, rounds);
+        seen = awaitChange(seat, seen, rounds);
         rounds = Clock::now() - waiting < kSpinPays ? kSpinRounds : 0;
         if (seen == kStop)
             return;
-        if (index >= (seen & 0xff))
-            continue;
         // A worker that comes after the caller has closed the loop (every chunk was taken
         // without it) leaves without touching it: the caller does not wait for workers that are
         // slow to wake, which on a busy system can be milliseconds.
-        inside_.fetch_add(1, std::memory_order_seq_cst);
-        if (!closedSince(closed_.load(std::memory_order_seq_cst), seen))
-            runChunks(*loop_);
-        if (inside_.fetch_sub(1, std::memory_order_seq_cst) == 1)
-            inside_.notify_one();
+        inside_.word.fetch_add(1, std::memory_order_seq_cst);
+        if (!closedSince(closed_.load(std::memory_order_seq_cst), seen)) {
+            Loop& loop = *loop_;
+            if (loop.after == Next::Later)
+                rounds = 0;
+            runChunks(loop);
+        }
+        if (inside_.word.fetch_sub(1, std::memory_order_seq_cst) == 1)
+            ring(inside_);
     }
 }
 
@@ -173,7 +212,7 @@ void DeviceWorkers::runChunks(Loop& loop)
     }
 }
 
-void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
+void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body, Next next)
 {
     if (count == 0)
         return;
@@ -211,23 +250,27 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     loop.count = count;
     loop.chunk = chunk;
     loop.chunks = chunks;
+    loop.after = next;
     loop_ = &loop;
     // The loop count wraps before it could spell kStop.
-    const uint32_t ticket = (((ticket_.load(std::memory_order_relaxed) >> 8) + 1) % 0xffffffu) << 8 | invited;
-    ticket_.store(ticket, std::memory_order_release);
-    // The caller wakes every sleeping worker itself, though that costs it tens of microseconds
-    // on some systems before it can start: handing the waking on to the first worker woken
-    // saved that, but on a busy system that worker may wait milliseconds for a core, and the
-    // rest with it.
-    ticket_.notify_all();
+    const uint32_t ticket = (((lastTicket_.load(std::memory_order_relaxed) >> 8) + 1) % 0xffffffu) << 8 | invited;
+    lastTicket_.store(ticket, std::memory_order_relaxed);
+    // The caller wakes the invited workers that sleep itself, though that costs it microseconds
+    // each before it can start: handing the waking on to the first worker woken saved that, but
+    // on a busy system that worker may wait milliseconds for a core, and the rest with it. The
+    // workers not invited are not disturbed.
+    for (unsigned i = 0; i < invited; ++i) {
+        seats_[i].word.store(ticket, std::memory_order_seq_cst);
+        ring(seats_[i]);
+    }
     if (timed)
         startNs_.fetch_add(threadCpuNs() - callerStart, std::memory_order_relaxed);
     runChunks(loop);
     // Every chunk has been taken: the loop closes to workers still to come, and the caller waits
     // only for those inside it.
     closed_.store(ticket, std::memory_order_seq_cst);
-    for (uint32_t in = inside_.load(std::memory_order_seq_cst); in != 0; in = inside_.load(std::memory_order_seq_cst))
-        awaitChange(inside_, in);
+    for (uint32_t in = inside_.word.load(std::memory_order_seq_cst); in != 0; in = inside_.word.load(std::memory_order_seq_cst))
+        awaitChange(inside_, in, kSpinRounds);
     loop_ = nullptr;
     if (loop.failure)
         std::rethrow_exception(loop.failure);

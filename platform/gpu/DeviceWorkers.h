@@ -1,8 +1,10 @@
 #pragma once
 
-// The threads that run the device's passes. Between passes they spin for a few tens of
-// microseconds while that has been catching the next loop, and otherwise sleep in the kernel at
-// once, so a device that is not drawing costs the rest of the desktop nothing.
+// The threads that run the device's passes. Between the loops of a pass they spin for a few tens
+// of microseconds while that has been catching the next loop, and otherwise (and always after a
+// pass's last loop) sleep in the kernel at once, so a device that is not drawing costs the rest
+// of the desktop nothing. Each worker sleeps on a word of its own, so a loop that invites a few
+// wakes those few and leaves the rest asleep.
 //
 // The caller always takes part, and a loop ends when its chunks are done: workers that have not
 // woken by then are not waited for. Only one loop uses the workers at a time: a loop started while
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,10 +36,16 @@ public:
     DeviceWorkers(const DeviceWorkers&) = delete;
     DeviceWorkers& operator=(const DeviceWorkers&) = delete;
 
+    // What comes after a loop: another one of the same pass right away (`Soon`: the workers spin
+    // a little to catch it, while that has been paying), or nothing for a while (`Later`, a
+    // pass's last loop: they sleep at once, where spinning would burn tens of microseconds on
+    // every core for nothing).
+    enum class Next { Soon, Later };
+
     // Chunks are handed out in order from a shared counter, so uneven chunks balance themselves.
     // `grain` 0 picks chunks of about a sixteenth of each taking part thread's share. Exceptions
     // thrown by a body reach the caller (the first one; the rest of the loop still finishes).
-    void forEach(uint64_t count, uint64_t grain, const Body& body);
+    void forEach(uint64_t count, uint64_t grain, const Body& body, Next next = Next::Soon);
 
     // Threads that would take part in a loop started now, the caller included.
     unsigned participants() const;
@@ -61,6 +70,7 @@ private:
         const Body* body = nullptr;
         uint64_t count = 0, chunk = 1, chunks = 0;
         bool timed = false;
+        Next after = Next::Soon;
         std::atomic<uint64_t> next{0};
         std::exception_ptr failure;
         std::mutex failureMutex;
@@ -68,14 +78,28 @@ private:
 
     void workerMain(unsigned index);
     void runChunks(Loop& loop);
+    // Waits until the bell's word is no longer `seen` (a spin of `rounds`, then asleep), and
+    // wakes whoever sleeps on a word just changed.
+    struct Bell;
+    static uint32_t awaitChange(Bell& bell, uint32_t seen, int rounds);
+    static void ring(Bell& bell);
+
+    // A word a thread sleeps on, and whether it may be asleep on it (so that one who changes the
+    // word calls the kernel only to wake a thread that is there). On a line of its own.
+    struct alignas(64) Bell {
+        std::atomic<uint32_t> word{0};
+        std::atomic<uint32_t> asleep{0};
+    };
 
     std::vector<std::thread> threads_;
-    // The low byte says how many workers the current loop invites; the rest counts loops, so a
-    // worker reads both in one load and never joins a loop it was not asked to.
-    std::atomic<uint32_t> ticket_{0};
-    // Workers inside the current loop, and the ticket of the last loop closed to workers still
-    // to come (see workerMain).
-    std::atomic<uint32_t> inside_{0};
+    // Worker i's bell holds the ticket of the last loop it was invited to (the loops counted in
+    // the upper 24 bits, the number invited in the low byte). Loops invite the first workers, so
+    // the ones a small loop leaves out stay asleep and the ones it takes stay warm.
+    std::unique_ptr<Bell[]> seats_;
+    std::atomic<uint32_t> lastTicket_{0};
+    // Workers inside the current loop (the caller sleeps on it while waiting for them), and the
+    // ticket of the last loop closed to workers still to come (see workerMain).
+    Bell inside_;
     std::atomic<uint32_t> closed_{0};
     Loop* loop_ = nullptr;
     std::atomic<bool> busy_{false};

@@ -6,6 +6,7 @@
 #include "platform/gpu/DeviceWorkers.h"
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
+#include "platform/gpu/PassThreads.h"
 #include "platform/gpu/RasterBlending.h"
 #include "platform/gpu/RasterCoverage.h"
 #include "platform/gpu/RasterKernels.h"
@@ -553,18 +554,18 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         if (!onlyReached || bins.reached(b))
             bandsToRun.push_back(b);
     std::vector<uint32_t>& runStarts = passMemory.scratch().runStarts;
-    // A pass of little work (a partial frame's few small rectangles) is drawn by its caller
-    // alone: waking the workers costs more than they would take off it.
+    // A pass of little work is drawn by fewer threads, or its caller alone: waking a worker and
+    // filling its caches costs a fixed amount it must win back (threadsForPass).
     uint64_t cost = 0;
     // A band's cost counts its whole rows (cleared, stored); a pass that only loads draws the
     // parts its primitives reach.
     const uint64_t rowsOfBand = onlyReached ? uint64_t(bandHeight) * t.width : 0;
     for (uint32_t b : bandsToRun)
         cost += bins.costOf(b) - std::min(bins.costOf(b), rowsOfBand);
-    constexpr uint64_t kCostWorthSharing = 96 * 1024;
-    bins.split(bandsToRun, cost < kCostWorthSharing ? 1u : DeviceWorkers::shared().participants(), runStarts);
+    bins.split(bandsToRun, threadsForPass(cost, DeviceWorkers::shared().participants()), runStarts);
     BandHandOut& handOut = passMemory.scratch().handOut;
     handOut.reset(runStarts);
+    // The pass's last loop: the workers sleep once their bands are done.
     DeviceWorkers::shared().forEach(handOut.rangeCount(), 1, [&](uint64_t firstRange, uint64_t endRange) {
         ScratchLease lease;
         Scratch& scratch = lease.scratch();
@@ -623,11 +624,28 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             scratch.band.resize(bytes + kRasterReadPastRun);
             band.band = scratch.band.data();
             band.bandY0 = y0;
+            // A pass that loads and does not resolve changes only the columns its triangles reach
+            // in the band: those alone are loaded here and stored below. A partial frame's thin
+            // rectangle (a ruler's marks, a guide) across a wide target moved whole rows in and out.
+            const bool onlyReachedColumns = onlyReached && !runs;
+            int32_t reachedX0 = 0, reachedX1 = int32_t(t.width);
+            if (onlyReachedColumns) {
+                reachedX0 = int32_t(t.width);
+                reachedX1 = 0;
+                for (uint32_t i : bins.trianglesOf(b)) {
+                    reachedX0 = std::min(reachedX0, triangles[i].x0);
+                    reachedX1 = std::max(reachedX1, triangles[i].x1);
+                }
+            }
             if (clear)
                 fillPixels(*t.kernels, band.band, bytes / t.bpp, t.bpp, clearPixel);
             else if (runs)
                 for (int32_t y = y0; y < y1; ++y)
                     runs->loadRow(*t.kernels, uint32_t(y), storedWords(y), reinterpret_cast<uint32_t*>(band.row(y)), t.samples);
+            else if (onlyReachedColumns)
+                for (int32_t y = y0; reachedX0 < reachedX1 && y < y1; ++y)
+                    std::memcpy(band.row(y) + size_t(reachedX0) * pixelBytes, texture.row(uint32_t(y)) + size_t(reachedX0) * pixelBytes,
+                                size_t(reachedX1 - reachedX0) * pixelBytes);
             else
                 std::memcpy(band.band, texture.row(uint32_t(y0)), bytes);
             scratch.touchedX0 = int32_t(t.width);
@@ -656,6 +674,10 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 x1 = scratch.touchedX1;
                 storeClear(*t.kernels, texture, runs, resolveTexture, *clearPixel.word, y0, y1, 0, uint32_t(x0));
                 storeClear(*t.kernels, texture, runs, resolveTexture, *clearPixel.word, y0, y1, uint32_t(x1), t.width);
+            } else if (onlyReachedColumns) {
+                // The triangles touch no pixel outside their bounds.
+                x0 = std::max(reachedX0, scratch.touchedX0);
+                x1 = std::min(reachedX1, scratch.touchedX1);
             }
             if (runs) {
                 // Whole rows: the columns no triangle reached hold the clear colour in the band.
@@ -696,7 +718,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             }
         }
         t.kernels->finishStores();
-    });
+    }, DeviceWorkers::Next::Later);
     if (runs)
         texture.holdSampleRuns();
 }
@@ -707,7 +729,7 @@ void Rasterizer::resolve(const Texture& multisample, Texture& target)
         target.willWriteEveryPixel();
     DeviceWorkers::shared().forEach(multisample.height(), 8, [&](uint64_t begin, uint64_t end) {
         resolveRows(multisample, target, uint32_t(begin), uint32_t(end));
-    });
+    }, DeviceWorkers::Next::Later);
 }
 
 void Rasterizer::resolveRows(const Texture& multisample, Texture& target, uint32_t firstRow, uint32_t endRow)

@@ -149,6 +149,37 @@ TEST(DeviceWorkers, WakesEverySleepingWorker)
     }
 }
 
+// Loops that invite some of the workers, then all, then a few again, with and without time to
+// fall asleep between them: every chunk waits until all of its loop's threads hold one, so each
+// loop needs exactly the workers it invited to wake, including ones left out (and asleep) for
+// several loops before.
+TEST(DeviceWorkers, WakesTheWorkersEachLoopInvitesWhateverTheLoopsBefore)
+{
+    DeviceWorkers workers(6);
+    tbb::global_control all(tbb::global_control::max_allowed_parallelism, 6);
+    ASSERT_EQ(workers.participants(), 6u);
+    const struct {
+        unsigned threads;
+        int pauseMs;
+    } loops[] = {{2, 0}, {6, 0}, {3, 3}, {6, 3}, {2, 3}, {2, 0}, {5, 0}, {6, 3}, {3, 0}, {4, 3}, {6, 0}, {2, 3}};
+    for (int round = 0; round < 5; ++round)
+        for (const auto& loop : loops) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(loop.pauseMs));
+            std::atomic<unsigned> arrived{0};
+            std::atomic<unsigned> arrivedInTime{loop.threads};
+            workers.forEach(loop.threads, 1, [&](uint64_t, uint64_t) {
+                arrived.fetch_add(1);
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (arrived.load() < loop.threads)
+                    if (std::chrono::steady_clock::now() > deadline) {
+                        arrivedInTime = arrived.load();
+                        return;
+                    }
+            }, round % 2 ? DeviceWorkers::Next::Later : DeviceWorkers::Next::Soon);
+            ASSERT_EQ(arrivedInTime.load(), loop.threads) << "round " << round << ", a loop of " << loop.threads << " threads";
+        }
+}
+
 double threadCpuMs()
 {
     timespec t{};

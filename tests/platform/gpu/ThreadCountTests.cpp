@@ -47,7 +47,8 @@ Picture draw(const Scene& scene, size_t threads)
     std::unique_ptr<tbb::global_control> limit;
     if (threads)
         limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, threads);
-    const uint32_t width = 301, height = 517;
+    // Large enough that a pass earns every thread the test asks for (threadsForPass).
+    const uint32_t width = 903, height = 1033;
     Canvas c = makeCanvas(width, height, scene.samples);
     const std::array<float, 4> color = scene.translucent ? std::array<float, 4>{0.3f, 0.1f, 0.45f, 0.6f}
                                                          : std::array<float, 4>{0.9f, 0.5f, 0.1f, 1.f};
@@ -58,7 +59,7 @@ Picture draw(const Scene& scene, size_t threads)
     DrawOptions second;
     second.fragment = scene.fragment;
     second.useScissor = true;
-    second.scissor = {20, 41, 250, 400};
+    second.scissor = {60, 123, 750, 800};
     drawTriangles(c, scenePoints(2, float(width), float(height)), {0.1f, 0.4f, 0.2f, 0.5f}, second);
     DrawOptions third;
     third.fragment = scene.fragment;
