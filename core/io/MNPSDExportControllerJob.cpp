@@ -177,7 +177,8 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
     const PlaneList planes = orderedVisiblePlanesOfCompositor(compositor);
     std::size_t done = 0;
     for (const auto& plane : planes) {
-        // One plane's picture at a time, over the pixels it covers; only the packed rows are kept.
+        // One plane's picture at a time, over the pixels it covers; only the compressed channels
+        // are kept.
         const PlanePicture picture = pictureOfPlaneWithinCanvas(plane, compositor, canvas, width, height);
         const PixelArea visible = visibleAreaOfImageWithinArea(picture.image, picture.area);
         ChannelBlocks channels;
@@ -185,8 +186,11 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
         if (visible.isEmpty()) {
             channels = rleChannelBlocksForImageArea(platform::Image(), 0, 0, 1, 1);
         } else {
-            channels = rleChannelBlocksForImageArea(picture.image, visible.left, visible.top, visible.right - visible.left,
-                                                    visible.bottom - visible.top);
+            auto zipped = zipChannelBlocksForImageArea(picture.image, visible.left, visible.top, visible.right - visible.left,
+                                                       visible.bottom - visible.top);
+            if (!zipped)
+                return encodeError(localized("_MNExportController_NoImage"));
+            channels = std::move(*zipped);
             inCanvas = PixelArea{visible.left + picture.toCanvasX, visible.top + picture.toCanvasY, visible.right + picture.toCanvasX,
                                  visible.bottom + picture.toCanvasY};
         }
