@@ -5,6 +5,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -60,6 +64,30 @@ inline std::uint8_t predictionOf(std::uint8_t a, std::uint8_t b, std::uint8_t c)
         return 0;
 }
 
+#if defined(__SSE2__)
+inline __m128i absolute16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+// Paeth's prediction for eight bytes in 16-bit lanes, with the byte loop's choices and ties.
+inline __m128i paeth16(__m128i a, __m128i b, __m128i c)
+{
+    const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+    const __m128i pa = absolute16(bc), pb = absolute16(ac), pc = absolute16(_mm_add_epi16(bc, ac));
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i notB = _mm_cmpgt_epi16(pb, pc);
+    const __m128i bOrC = _mm_or_si128(_mm_andnot_si128(notB, b), _mm_and_si128(notB, c));
+    return _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bOrC));
+}
+
+// Sixteen bytes' Paeth prediction: a the bytes to the left, b those above, c above-left.
+inline __m128i paeth8(__m128i a, __m128i b, __m128i c)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = paeth16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i high = paeth16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
 // One filter over a row (PNG numbers: 0 None, 1 Sub, 2 Up, 3 Average, 4 Paeth) into `out`.
 // The first pixel has nothing to its left.
 template <int Filter>
@@ -68,7 +96,19 @@ void filterRow(const std::uint8_t* x, const std::uint8_t* b, std::size_t pixels,
     const std::size_t head = std::min(bpp, pixels);
     for (std::size_t i = 0; i < head; ++i)
         out[i] = std::uint8_t(x[i] - predictionOf<Filter>(0, b[i], 0));
-    for (std::size_t i = head; i < pixels; ++i)
+    std::size_t i = head;
+#if defined(__SSE2__)
+    // Paeth's choice is the costly one for the compiler's own vectors (32-bit lanes).
+    if constexpr (Filter == 4)
+        for (; i + 16 <= pixels; i += 16) {
+            const __m128i xv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+            const __m128i prediction = paeth8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i - bpp)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - bpp)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(xv, prediction));
+        }
+#endif
+    for (; i < pixels; ++i)
         out[i] = std::uint8_t(x[i] - predictionOf<Filter>(x[i - bpp], b[i], b[i - bpp]));
 }
 
@@ -84,10 +124,13 @@ void filterRowWith(int filter, const std::uint8_t* x, const std::uint8_t* b, std
 }
 
 // The sums of the row's bytes under each of the five filters, read as signed, in one pass
-// that stores nothing: the row is then filtered once, with the chosen filter.
-void sumsOfFilters(const std::uint8_t* x, const std::uint8_t* b, std::size_t pixels, std::size_t bpp, std::uint32_t sums[5])
+// that stores nothing: the row is then filtered once, with the chosen filter. Sixteen bytes at
+// a time where SSE2 is there (every x86-64): a signed byte's size is the smaller of it and its
+// negation as unsigned bytes, summed by the byte-difference instruction; Paeth is chosen in
+// 16-bit lanes. The sums are exactly those of the byte-by-byte loop.
+void sumsOfFilters(const std::uint8_t* x, const std::uint8_t* b, std::size_t pixels, std::size_t bpp, std::uint64_t sums[5])
 {
-    std::uint32_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+    std::uint64_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
     auto add = [&](std::uint8_t xi, std::uint8_t ai, std::uint8_t bi, std::uint8_t ci) {
         none += magnitude(xi);
         sub += magnitude(std::uint8_t(xi - ai));
@@ -98,7 +141,34 @@ void sumsOfFilters(const std::uint8_t* x, const std::uint8_t* b, std::size_t pix
     const std::size_t head = std::min(bpp, pixels);
     for (std::size_t i = 0; i < head; ++i)
         add(x[i], 0, b[i], 0);
-    for (std::size_t i = head; i < pixels; ++i)
+    std::size_t i = head;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    __m128i sumNone = zero, sumSub = zero, sumUp = zero, sumAverage = zero, sumPaeth = zero;
+    auto size = [&](__m128i residual) { return _mm_sad_epu8(_mm_min_epu8(residual, _mm_sub_epi8(zero, residual)), zero); };
+    for (; i + 16 <= pixels; i += 16) {
+        const __m128i xv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+        const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i - bpp));
+        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i cv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - bpp));
+        sumNone = _mm_add_epi64(sumNone, size(xv));
+        sumSub = _mm_add_epi64(sumSub, size(_mm_sub_epi8(xv, av)));
+        sumUp = _mm_add_epi64(sumUp, size(_mm_sub_epi8(xv, bv)));
+        // floor((a + b) / 2): the rounded-up mean less the bit the halving dropped.
+        const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(av, bv), _mm_and_si128(_mm_xor_si128(av, bv), one));
+        sumAverage = _mm_add_epi64(sumAverage, size(_mm_sub_epi8(xv, mean)));
+        sumPaeth = _mm_add_epi64(sumPaeth, size(_mm_sub_epi8(xv, paeth8(av, bv, cv))));
+    }
+    auto total = [](__m128i v) {
+        return std::uint64_t(_mm_cvtsi128_si64(v)) + std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+    };
+    none += total(sumNone);
+    sub += total(sumSub);
+    up += total(sumUp);
+    average += total(sumAverage);
+    paeth += total(sumPaeth);
+#endif
+    for (; i < pixels; ++i)
         add(x[i], x[i - bpp], b[i], b[i - bpp]);
     sums[0] = none;
     sums[1] = sub;
@@ -111,7 +181,7 @@ void sumsOfFilters(const std::uint8_t* x, const std::uint8_t* b, std::size_t pix
 // libpng makes by default, and what keeps soft shadows and gradients as small as its files.
 int chooseFilter(const std::uint8_t* current, const std::uint8_t* above, std::size_t pixels, std::size_t bpp)
 {
-    std::uint32_t sums[5];
+    std::uint64_t sums[5];
     sumsOfFilters(current, above, pixels, bpp, sums);
     int chosen = 0;
     for (int filter = 1; filter < 5; ++filter)
@@ -169,16 +239,6 @@ void appendChunk(std::vector<std::uint8_t>& out, const char* type, const std::ve
     appendChunk(out, type, data.data(), data.size());
 }
 
-// Level 6 searches at most 64 earlier strings for a match, not 128, and keeps looking for a
-// longer match after one of up to 32 bytes, not 16; the larger hash table (memory level 9)
-// finds them sooner. On filtered artwork that deflates a tenth faster than libpng's level 6
-// to the same size, give or take a few hundred bytes.
-void tuneDeflate(z_stream& z, int level)
-{
-    if (level == 6)
-        deflateTune(&z, 8, 32, 128, 64);
-}
-
 bool deflateStrip(const RowFormat& format, int level, int first, int end, bool last, Strip& strip)
 {
     strip.rawLength = std::size_t(end - first) * format.rowBytes;
@@ -188,9 +248,8 @@ bool deflateStrip(const RowFormat& format, int level, int first, int end, bool l
     z_stream z{};
     // Filtered residuals are small numbers with few long matches: Z_FILTERED favours literals
     // for them, as libpng does.
-    if (deflateInit2(&z, level, Z_DEFLATED, -15, 9, format.adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, format.adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
-    tuneDeflate(z, level);
     if (first > 0) {
         // The 32 KiB before the strip, so the first rows still find their matches above.
         const int back = int(std::min<std::size_t>(std::size_t(first), (kWindow + format.rowBytes - 1) / format.rowBytes));
