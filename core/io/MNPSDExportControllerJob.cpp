@@ -197,8 +197,8 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
                 layer.area = PixelArea{visible.left + picture.toCanvasX, visible.top + picture.toCanvasY, visible.right + picture.toCanvasX,
                                        visible.bottom + picture.toCanvasY};
                 compressing.run([&layer, visible, image = std::move(picture.image)] {
-                    auto zipped = zipChannelBlocksForImageArea(image, visible.left, visible.top, visible.right - visible.left,
-                                                               visible.bottom - visible.top);
+                    auto zipped = channelBlocksForImageArea(image, visible.left, visible.top, visible.right - visible.left,
+                                                            visible.bottom - visible.top);
                     if (zipped)
                         layer.channels = std::move(*zipped);
                     else

@@ -124,6 +124,38 @@ std::size_t MNPSDExportControllerJob::zipChannelRowsPerStrip(std::size_t width)
 std::optional<std::array<std::vector<std::uint8_t>, 4>> MNPSDExportControllerJob::zipChannelBlocksForImageArea(
     const platform::Image& image, std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
 {
+    return zipChannelBlocksForImageArea(image, left, top, width, height, {true, true, true, true});
+}
+
+std::optional<std::array<std::vector<std::uint8_t>, 4>> MNPSDExportControllerJob::channelBlocksForImageArea(
+    const platform::Image& image, std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
+{
+    // PackBits first: it costs a fraction of deflate and is kept wherever it already packs a
+    // channel to a tenth of its bytes (flat fills, clear margins). Only the channels it cannot
+    // pack (soft edges, shadows, glows, gradients) are deflated.
+    auto blocks = rleChannelBlocksForImageArea(image, left, top, width, height);
+    const std::size_t bytes = std::size_t(std::max<std::int64_t>(width, 0)) * std::size_t(std::max<std::int64_t>(height, 0));
+    std::array<bool, 4> deflated{};
+    bool any = false;
+    for (std::size_t c = 0; c < 4; ++c) {
+        deflated[c] = blocks[c].size() * kPackBitsEnough > bytes;
+        any = any || deflated[c];
+    }
+    if (!any)
+        return blocks;
+    auto zipped = zipChannelBlocksForImageArea(image, left, top, width, height, deflated);
+    if (!zipped)
+        return std::nullopt;
+    for (std::size_t c = 0; c < 4; ++c)
+        if (deflated[c])
+            blocks[c] = std::move((*zipped)[c]);
+    return blocks;
+}
+
+std::optional<std::array<std::vector<std::uint8_t>, 4>> MNPSDExportControllerJob::zipChannelBlocksForImageArea(
+    const platform::Image& image, std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
+    const std::array<bool, 4>& channels)
+{
     const platform::Image bgra = image.isNull() ? platform::Image() : image.convertedToBGRA();
     ChannelSource source{&bgra, left, top, std::size_t(std::max<std::int64_t>(width, 0)), std::size_t(std::max<std::int64_t>(height, 0)),
                          0, 0, straightColourTable()};
@@ -134,11 +166,15 @@ std::optional<std::array<std::vector<std::uint8_t>, 4>> MNPSDExportControllerJob
 
     const std::size_t rows = zipChannelRowsPerStrip(source.width);
     const std::size_t stripCount = std::max<std::size_t>(1, (source.height + rows - 1) / rows);
+    std::vector<int> chosen;
+    for (int c = 0; c < 4; ++c)
+        if (channels[std::size_t(c)])
+            chosen.push_back(c);
     std::array<std::vector<Strip>, 4> strips;
-    for (auto& channel : strips)
-        channel.resize(stripCount);
-    platform::Dispatch::apply(4 * stripCount, [&](std::size_t task) {
-        const int c = int(task / stripCount);
+    for (int c : chosen)
+        strips[std::size_t(c)].resize(stripCount);
+    platform::Dispatch::apply(chosen.size() * stripCount, [&](std::size_t task) {
+        const int c = chosen[task / stripCount];
         const std::size_t s = task % stripCount;
         const std::size_t first = std::min(source.height, s * rows), end = std::min(source.height, (s + 1) * rows);
         Strip& strip = strips[std::size_t(c)][s];
@@ -150,7 +186,7 @@ std::optional<std::array<std::vector<std::uint8_t>, 4>> MNPSDExportControllerJob
     });
 
     std::array<std::vector<std::uint8_t>, 4> blocks;
-    for (int c = 0; c < 4; ++c) {
+    for (int c : chosen) {
         std::size_t total = 2 + 2 + 4;
         uLong adler = 1;
         for (const Strip& strip : strips[std::size_t(c)]) {

@@ -289,27 +289,57 @@ TEST(PSDExport, ZipChannelsHoldThePackBitsPixelsInOneStreamOnAnyNumberOfThreads)
             ASSERT_GE(block.size(), 8u);
             EXPECT_EQ(block[0], 0);
             EXPECT_EQ(block[1], 3) << "ZIP with prediction";
-            auto inflated = psdtest::inflateExactly(block.data() + 2, block.size() - 2, w * h);
-            ASSERT_TRUE(inflated) << "one whole stream of the area's bytes";
-            for (std::size_t y = 0; y < h; ++y)
-                for (std::size_t x = 1; x < w; ++x)
-                    (*inflated)[y * w + x] = std::uint8_t((*inflated)[y * w + x] + (*inflated)[y * w + x - 1]);
+            std::string why;
+            // One whole zlib stream of exactly the area's bytes.
+            const auto inflated = psdtest::decodeChannel(block.data(), block.size(), w, h, &why);
+            ASSERT_TRUE(inflated) << why;
             const auto& rle = packed[std::size_t(channel)];
-            std::vector<std::uint8_t> expected;
-            std::size_t at = 2 + 2 * h;
-            for (std::size_t y = 0; y < h; ++y) {
-                const std::size_t length = std::size_t(rle[2 + 2 * y]) << 8 | rle[3 + 2 * y];
-                const auto row = psdtest::unpackBits(rle.data() + at, length);
-                ASSERT_TRUE(row);
-                expected.insert(expected.end(), row->begin(), row->end());
-                at += length;
-            }
-            EXPECT_TRUE(*inflated == expected) << "channel " << channel;
+            const auto expected = psdtest::decodeChannel(rle.data(), rle.size(), w, h, &why);
+            ASSERT_TRUE(expected) << why;
+            EXPECT_TRUE(*inflated == *expected) << "channel " << channel;
         }
         tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
         const auto alone = MNPSDExportControllerJob::zipChannelBlocksForImageArea(image, c.left, c.top, c.width, c.height);
         ASSERT_TRUE(alone);
         EXPECT_TRUE(*alone == *zipped) << "the same bytes on one thread";
+    }
+}
+
+// A plane's layer keeps PackBits for the channels it packs to a tenth (a flat fill, a clear
+// margin) and deflates the others (noise, a gradient); every channel holds the same pixels
+// either way.
+TEST(PSDExport, EachChannelIsPackBitsWhereThatPacksItWellElseZip)
+{
+    constexpr int width = 200, height = 60;
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> bgra;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool margin = x >= 150;
+            bgra.push_back(margin ? 0 : 40);                                   // blue: flat, clear margin
+            bgra.push_back(margin ? 0 : std::uint8_t(x));                      // green: a gradient
+            bgra.push_back(margin ? 0 : std::uint8_t(random() % 256));         // red: noise
+            bgra.push_back(margin ? 0 : 255);                                  // transparency: flat
+        }
+    const platform::Image image = platform::Image::createBGRAFromBytes(bgra.data(), width, height);
+    const auto blocks = MNPSDExportControllerJob::channelBlocksForImageArea(image, 0, 0, width, height);
+    ASSERT_TRUE(blocks);
+    const auto packed = MNPSDExportControllerJob::rleChannelBlocksForImageArea(image, 0, 0, width, height);
+    const int expected[4] = {3, 3, 1, 1}; // red, green, blue, transparency
+    for (std::size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const auto& block = (*blocks)[c];
+        ASSERT_GE(block.size(), 2u);
+        EXPECT_EQ(int(block[0]) << 8 | block[1], expected[c]);
+        std::string why;
+        const auto ours = psdtest::decodeChannel(block.data(), block.size(), width, height, &why);
+        ASSERT_TRUE(ours) << why;
+        const auto reference = psdtest::decodeChannel(packed[c].data(), packed[c].size(), width, height, &why);
+        ASSERT_TRUE(reference) << why;
+        EXPECT_TRUE(*ours == *reference);
+        if (expected[c] == 3) {
+            EXPECT_LT(block.size(), packed[c].size()) << "deflated where PackBits packs badly, and smaller";
+        }
     }
 }
 

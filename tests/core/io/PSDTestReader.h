@@ -136,6 +136,53 @@ inline std::optional<std::vector<std::uint8_t>> inflateExactly(const std::uint8_
     return out;
 }
 
+// One channel block (compression word, then its data) back to its w x h bytes, top row
+// first; none, with the reason, when the block is broken or not exactly that long.
+inline std::optional<std::vector<std::uint8_t>> decodeChannel(const std::uint8_t* block, std::size_t length, std::size_t w,
+                                                              std::size_t h, std::string* why = nullptr)
+{
+    auto fail = [why](const char* reason) -> std::optional<std::vector<std::uint8_t>> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (length < 2)
+        return fail("a channel block without its compression");
+    const int compression = int(block[0]) << 8 | block[1];
+    std::vector<std::uint8_t> channel;
+    if (compression == 0) {
+        if (length != 2 + w * h)
+            return fail("a raw channel that is not the layer's pixels");
+        channel.assign(block + 2, block + length);
+    } else if (compression == 1) {
+        if (length < 2 + 2 * h)
+            return fail("a PackBits channel without its row lengths");
+        std::size_t at = 2 + 2 * h;
+        for (std::size_t y = 0; y < h; ++y) {
+            const std::size_t rowLength = std::size_t(block[2 + 2 * y]) << 8 | block[3 + 2 * y];
+            auto unpacked = at + rowLength <= length ? unpackBits(block + at, rowLength) : std::nullopt;
+            if (!unpacked || unpacked->size() != w)
+                return fail("a row that does not unpack to the layer width");
+            channel.insert(channel.end(), unpacked->begin(), unpacked->end());
+            at += rowLength;
+        }
+        if (at != length)
+            return fail("a channel length that is not its block");
+    } else if (compression == 2 || compression == 3) {
+        auto inflated = inflateExactly(block + 2, length - 2, w * h);
+        if (!inflated)
+            return fail("a ZIP channel that does not inflate to the layer's pixels");
+        channel = std::move(*inflated);
+        if (compression == 3)
+            for (std::size_t y = 0; y < h; ++y)
+                for (std::size_t x = 1; x < w; ++x)
+                    channel[y * w + x] = std::uint8_t(channel[y * w + x] + channel[y * w + x - 1]);
+    } else {
+        return fail("a channel of a compression the format does not have");
+    }
+    return channel;
+}
+
 inline std::optional<File> read(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr)
 {
     auto fail = [why](const char* reason) -> std::optional<File> {
@@ -190,43 +237,15 @@ inline std::optional<File> read(const std::vector<std::uint8_t>& bytes, std::str
         const std::size_t w = layer.right - layer.left;
         const std::size_t h = layer.bottom - layer.top;
         for (const auto& [id, length] : layer.channelInfo) {
-            const std::size_t start = r.at();
-            const int compression = int(r.u(2));
-            std::vector<std::uint8_t> channel;
-            if (compression == 0) {
-                const std::uint8_t* plane = r.here(w * h);
-                if (!plane)
-                    return fail("a raw channel too short");
-                channel.assign(plane, plane + w * h);
-            } else if (compression == 1) {
-                std::vector<std::uint32_t> rowLengths;
-                for (std::size_t y = 0; y < h; ++y)
-                    rowLengths.push_back(r.u(2));
-                for (std::size_t y = 0; y < h && r.ok(); ++y) {
-                    const std::uint8_t* row = r.here(rowLengths[y]);
-                    auto unpacked = row ? unpackBits(row, rowLengths[y]) : std::nullopt;
-                    if (!unpacked || unpacked->size() != w)
-                        return fail("a row that does not unpack to the layer width");
-                    channel.insert(channel.end(), unpacked->begin(), unpacked->end());
-                }
-            } else if (compression == 2 || compression == 3) {
-                if (length < 2 || r.at() - start != 2)
-                    return fail("a ZIP channel without its stream");
-                const std::uint8_t* stream = r.here(length - 2);
-                auto inflated = stream ? inflateExactly(stream, length - 2, w * h) : std::nullopt;
-                if (!inflated)
-                    return fail("a ZIP channel that does not inflate to the layer's pixels");
-                channel = std::move(*inflated);
-                if (compression == 3)
-                    for (std::size_t y = 0; y < h; ++y)
-                        for (std::size_t x = 1; x < w; ++x)
-                            channel[y * w + x] = std::uint8_t(channel[y * w + x] + channel[y * w + x - 1]);
-            } else {
-                return fail("a channel of a compression the format does not have");
-            }
-            if (r.at() - start != length)
-                return fail("a channel length that is not its block");
-            layer.channels.push_back(std::move(channel));
+            const std::uint8_t* block = r.here(length);
+            if (!block)
+                return fail("a channel block too short");
+            std::string problem;
+            auto channel = decodeChannel(block, length, w, h, &problem);
+            if (!channel)
+                return fail(problem.c_str());
+            const int compression = int(block[0]) << 8 | block[1];
+            layer.channels.push_back(std::move(*channel));
             layer.compressions.push_back(compression);
         }
     }
