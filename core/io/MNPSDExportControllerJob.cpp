@@ -11,6 +11,7 @@
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 #include "core/render/MNImageDescriptor.h"
 
+#include "platform/foundation/BackgroundTaskInOrder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -175,26 +176,46 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
         addLayer(rleChannelBlocksForColor(*background, width, height), wholeCanvas, std::string(),
                  HVImageHelper::photoshopPSDBlendModeForBlendingMode(0));
     const PlaneList planes = orderedVisiblePlanesOfCompositor(compositor);
-    std::size_t done = 0;
-    for (const auto& plane : planes) {
-        // One plane's picture at a time, over the pixels it covers; only the packed rows are kept.
-        const PlanePicture picture = pictureOfPlaneWithinCanvas(plane, compositor, canvas, width, height);
-        const PixelArea visible = visibleAreaOfImageWithinArea(picture.image, picture.area);
+    // One plane's picture at a time is drawn, over the pixels it covers, while the one before
+    // it is compressed beside the drawing; only the compressed channels are kept.
+    struct PlaneLayer {
         ChannelBlocks channels;
-        PixelArea inCanvas{0, 0, 1, 1};
-        if (visible.isEmpty()) {
-            channels = rleChannelBlocksForImageArea(platform::Image(), 0, 0, 1, 1);
-        } else {
-            channels = rleChannelBlocksForImageArea(picture.image, visible.left, visible.top, visible.right - visible.left,
-                                                    visible.bottom - visible.top);
-            inCanvas = PixelArea{visible.left + picture.toCanvasX, visible.top + picture.toCanvasY, visible.right + picture.toCanvasX,
-                                 visible.bottom + picture.toCanvasY};
+        PixelArea area{0, 0, 1, 1};
+        bool failed = false;
+    };
+    std::vector<PlaneLayer> planeLayers(planes.size());
+    {
+        platform::BackgroundTaskInOrder compressing;
+        for (std::size_t i = 0; i < planes.size(); ++i) {
+            PlanePicture picture = pictureOfPlaneWithinCanvas(planes[i], compositor, canvas, width, height);
+            const PixelArea visible = visibleAreaOfImageWithinArea(picture.image, picture.area);
+            compressing.wait();
+            PlaneLayer& layer = planeLayers[i];
+            if (visible.isEmpty()) {
+                layer.channels = rleChannelBlocksForImageArea(platform::Image(), 0, 0, 1, 1);
+            } else {
+                layer.area = PixelArea{visible.left + picture.toCanvasX, visible.top + picture.toCanvasY, visible.right + picture.toCanvasX,
+                                       visible.bottom + picture.toCanvasY};
+                compressing.run([&layer, visible, image = std::move(picture.image)] {
+                    auto zipped = channelBlocksForImageArea(image, visible.left, visible.top, visible.right - visible.left,
+                                                            visible.bottom - visible.top);
+                    if (zipped)
+                        layer.channels = std::move(*zipped);
+                    else
+                        layer.failed = true;
+                });
+            }
+            sendProgress(0.6 + 0.3 * double(i + 1) / double(planes.size()), localized("_MNExportController_Progress_CreatingImage"));
         }
-        const auto& representation = plane->objectRepresentation();
+    }
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        PlaneLayer& layer = planeLayers[i];
+        if (layer.failed)
+            return encodeError(localized("_MNExportController_NoImage"));
+        const auto& representation = planes[i]->objectRepresentation();
         const std::string name = layerNameForObject(representation ? representation->object() : nullptr);
-        if (!addLayer(std::move(channels), inCanvas, name, HVImageHelper::photoshopPSDBlendModeForBlendingMode(plane->blendMode())))
+        if (!addLayer(std::move(layer.channels), layer.area, name, HVImageHelper::photoshopPSDBlendModeForBlendingMode(planes[i]->blendMode())))
             return psdTooLargeError();
-        sendProgress(0.6 + 0.3 * double(++done) / double(planes.size()), localized("_MNExportController_Progress_CreatingImage"));
     }
 
     // The merged picture, drawn over exactly W x H pixels and packed like the layers.

@@ -4,9 +4,12 @@
 // an optional solid background layer over the whole canvas, then one layer per visible plane
 // (bottom first) holding that plane alone, cut to the pixels it covers (a plane that covers
 // none keeps one clear pixel at the top left, so every reader gets a layer with a size); the
-// plane is drawn only over the pixels its rectangle covers, not over the whole canvas. Rows are
-// PackBits-compressed in parallel, also those of the merged picture, which is the composite of
-// all planes. Layer colours are stored un-premultiplied; the plane's blend mode
+// plane is drawn only over the pixels its rectangle covers, not over the whole canvas. A plane
+// layer's channel is PackBits where that packs it well, else ZIP with prediction, deflated in
+// parallel strips of rows; the background colour layer and the merged picture (the composite
+// of all planes) are PackBits, packed in parallel by rows, which every reader of the format
+// reads, also those that read no ZIP. Layer colours are stored un-premultiplied; the plane's
+// blend mode
 // becomes the layer's blend key and its name is the object's name followed by the names of
 // its groups ("Star <- Logo <- Group").
 //
@@ -16,6 +19,7 @@
 #include "core/io/MNLayeredExportControllerJob.h"
 
 #include <array>
+#include <optional>
 
 class MNBaseObject;
 
@@ -70,6 +74,30 @@ public:
     // The smallest area holding every pixel of `area` in the BGRA `image` that is not fully
     // transparent; empty when there is none.
     static PixelArea visibleAreaOfImageWithinArea(const platform::Image& image, const PixelArea& area);
+
+    // The same area as ZIP with prediction: each block is compression 3, then one zlib stream
+    // of the rows, top first, every byte stored as its difference to the byte on its left (the
+    // first of a row as it is). Deflated at kZipChannelLevel in strips of
+    // zipChannelRowsPerStrip rows, on many threads, with the same bytes on any number of
+    // them. None when deflate fails (out of memory). With `channels`, only those blocks are
+    // made; the others are left empty.
+    static constexpr int kZipChannelLevel = 1;
+    static constexpr std::size_t kZipChannelStripBytes = 128 * 1024;
+    static std::size_t zipChannelRowsPerStrip(std::size_t width);
+    static std::optional<std::array<std::vector<std::uint8_t>, 4>> zipChannelBlocksForImageArea(const platform::Image& image,
+                                                                                                std::int64_t left, std::int64_t top,
+                                                                                                std::int64_t width,
+                                                                                                std::int64_t height);
+    static std::optional<std::array<std::vector<std::uint8_t>, 4>>
+    zipChannelBlocksForImageArea(const platform::Image& image, std::int64_t left, std::int64_t top, std::int64_t width,
+                                 std::int64_t height, const std::array<bool, 4>& channels);
+    // The blocks a plane's layer is written with: each channel PackBits when that packs it to
+    // at most 1 / kPackBitsEnough of its bytes (block included), else ZIP with prediction.
+    static constexpr std::size_t kPackBitsEnough = 10;
+    static std::optional<std::array<std::vector<std::uint8_t>, 4>> channelBlocksForImageArea(const platform::Image& image,
+                                                                                             std::int64_t left, std::int64_t top,
+                                                                                             std::int64_t width,
+                                                                                             std::int64_t height);
 
     // The same for a layer of one straight colour (0...1 components).
     static std::array<std::vector<std::uint8_t>, 4> rleChannelBlocksForColor(const platform::Color& color, std::int64_t width,

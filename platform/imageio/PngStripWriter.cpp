@@ -5,11 +5,16 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace platform {
 
@@ -59,35 +64,125 @@ inline std::uint8_t predictionOf(std::uint8_t a, std::uint8_t b, std::uint8_t c)
         return 0;
 }
 
-// One filter over a row (PNG numbers: 0 None, 1 Sub, 2 Up, 3 Average, 4 Paeth), answering the
-// sum of the filtered bytes read as signed. The first pixel has nothing to its left.
-template <int Filter>
-std::uint64_t filterRow(const std::uint8_t* x, const std::uint8_t* b, std::size_t pixels, std::size_t bpp, std::uint8_t* out)
+#if defined(__SSE2__)
+inline __m128i absolute16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+// Paeth's prediction for eight bytes in 16-bit lanes, with the byte loop's choices and ties.
+inline __m128i paeth16(__m128i a, __m128i b, __m128i c)
 {
-    std::uint32_t sum = 0;
-    const std::size_t head = std::min(bpp, pixels);
-    for (std::size_t i = 0; i < head; ++i) {
-        out[i] = std::uint8_t(x[i] - predictionOf<Filter>(0, b[i], 0));
-        sum += magnitude(out[i]);
-    }
-    for (std::size_t i = head; i < pixels; ++i) {
-        out[i] = std::uint8_t(x[i] - predictionOf<Filter>(x[i - bpp], b[i], b[i - bpp]));
-        sum += magnitude(out[i]);
-    }
-    return sum;
+    const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+    const __m128i pa = absolute16(bc), pb = absolute16(ac), pc = absolute16(_mm_add_epi16(bc, ac));
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i notB = _mm_cmpgt_epi16(pb, pc);
+    const __m128i bOrC = _mm_or_si128(_mm_andnot_si128(notB, b), _mm_and_si128(notB, c));
+    return _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bOrC));
 }
 
-// The row under each of the five filters; answers the one whose bytes, read as signed, sum to
-// the least: the choice libpng makes by default, and what keeps soft shadows and gradients
-// as small as its files.
-int filterRowAdaptively(const std::uint8_t* current, const std::uint8_t* above, std::size_t pixels, std::size_t bpp,
-                        std::uint8_t* candidates /* 5 x pixels */)
+// Sixteen bytes' Paeth prediction: a the bytes to the left, b those above, c above-left.
+inline __m128i paeth8(__m128i a, __m128i b, __m128i c)
 {
-    const std::uint64_t sums[5] = {filterRow<0>(current, above, pixels, bpp, candidates),
-                                   filterRow<1>(current, above, pixels, bpp, candidates + pixels),
-                                   filterRow<2>(current, above, pixels, bpp, candidates + 2 * pixels),
-                                   filterRow<3>(current, above, pixels, bpp, candidates + 3 * pixels),
-                                   filterRow<4>(current, above, pixels, bpp, candidates + 4 * pixels)};
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = paeth16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i high = paeth16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
+// One filter over a row (PNG numbers: 0 None, 1 Sub, 2 Up, 3 Average, 4 Paeth) into `out`.
+// The first pixel has nothing to its left.
+template <int Filter>
+void filterRow(const std::uint8_t* x, const std::uint8_t* b, std::size_t pixels, std::size_t bpp, std::uint8_t* out)
+{
+    const std::size_t head = std::min(bpp, pixels);
+    for (std::size_t i = 0; i < head; ++i)
+        out[i] = std::uint8_t(x[i] - predictionOf<Filter>(0, b[i], 0));
+    std::size_t i = head;
+#if defined(__SSE2__)
+    // Paeth's choice is the costly one for the compiler's own vectors (32-bit lanes).
+    if constexpr (Filter == 4)
+        for (; i + 16 <= pixels; i += 16) {
+            const __m128i xv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+            const __m128i prediction = paeth8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i - bpp)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - bpp)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(xv, prediction));
+        }
+#endif
+    for (; i < pixels; ++i)
+        out[i] = std::uint8_t(x[i] - predictionOf<Filter>(x[i - bpp], b[i], b[i - bpp]));
+}
+
+void filterRowWith(int filter, const std::uint8_t* x, const std::uint8_t* b, std::size_t pixels, std::size_t bpp, std::uint8_t* out)
+{
+    switch (filter) {
+    case 1: filterRow<1>(x, b, pixels, bpp, out); break;
+    case 2: filterRow<2>(x, b, pixels, bpp, out); break;
+    case 3: filterRow<3>(x, b, pixels, bpp, out); break;
+    case 4: filterRow<4>(x, b, pixels, bpp, out); break;
+    default: std::memcpy(out, x, pixels); break;
+    }
+}
+
+// The sums of the row's bytes under each of the five filters, read as signed, in one pass
+// that stores nothing: the row is then filtered once, with the chosen filter. Sixteen bytes at
+// a time where SSE2 is there (every x86-64): a signed byte's size is the smaller of it and its
+// negation as unsigned bytes, summed by the byte-difference instruction; Paeth is chosen in
+// 16-bit lanes. The sums are exactly those of the byte-by-byte loop.
+void sumsOfFilters(const std::uint8_t* x, const std::uint8_t* b, std::size_t pixels, std::size_t bpp, std::uint64_t sums[5])
+{
+    std::uint64_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+    auto add = [&](std::uint8_t xi, std::uint8_t ai, std::uint8_t bi, std::uint8_t ci) {
+        none += magnitude(xi);
+        sub += magnitude(std::uint8_t(xi - ai));
+        up += magnitude(std::uint8_t(xi - bi));
+        average += magnitude(std::uint8_t(xi - predictionOf<3>(ai, bi, ci)));
+        paeth += magnitude(std::uint8_t(xi - predictionOf<4>(ai, bi, ci)));
+    };
+    const std::size_t head = std::min(bpp, pixels);
+    for (std::size_t i = 0; i < head; ++i)
+        add(x[i], 0, b[i], 0);
+    std::size_t i = head;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    __m128i sumNone = zero, sumSub = zero, sumUp = zero, sumAverage = zero, sumPaeth = zero;
+    auto size = [&](__m128i residual) { return _mm_sad_epu8(_mm_min_epu8(residual, _mm_sub_epi8(zero, residual)), zero); };
+    for (; i + 16 <= pixels; i += 16) {
+        const __m128i xv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+        const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i - bpp));
+        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i cv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - bpp));
+        sumNone = _mm_add_epi64(sumNone, size(xv));
+        sumSub = _mm_add_epi64(sumSub, size(_mm_sub_epi8(xv, av)));
+        sumUp = _mm_add_epi64(sumUp, size(_mm_sub_epi8(xv, bv)));
+        // floor((a + b) / 2): the rounded-up mean less the bit the halving dropped.
+        const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(av, bv), _mm_and_si128(_mm_xor_si128(av, bv), one));
+        sumAverage = _mm_add_epi64(sumAverage, size(_mm_sub_epi8(xv, mean)));
+        sumPaeth = _mm_add_epi64(sumPaeth, size(_mm_sub_epi8(xv, paeth8(av, bv, cv))));
+    }
+    auto total = [](__m128i v) {
+        return std::uint64_t(_mm_cvtsi128_si64(v)) + std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+    };
+    none += total(sumNone);
+    sub += total(sumSub);
+    up += total(sumUp);
+    average += total(sumAverage);
+    paeth += total(sumPaeth);
+#endif
+    for (; i < pixels; ++i)
+        add(x[i], x[i - bpp], b[i], b[i - bpp]);
+    sums[0] = none;
+    sums[1] = sub;
+    sums[2] = up;
+    sums[3] = average;
+    sums[4] = paeth;
+}
+
+// The filter whose bytes, read as signed, sum to the least (the first of equals): the choice
+// libpng makes by default, and what keeps soft shadows and gradients as small as its files.
+int chooseFilter(const std::uint8_t* current, const std::uint8_t* above, std::size_t pixels, std::size_t bpp)
+{
+    std::uint64_t sums[5];
+    sumsOfFilters(current, above, pixels, bpp, sums);
     int chosen = 0;
     for (int filter = 1; filter < 5; ++filter)
         if (sums[filter] < sums[chosen])
@@ -95,28 +190,23 @@ int filterRowAdaptively(const std::uint8_t* current, const std::uint8_t* above, 
     return chosen;
 }
 
-// Rows [first, end) as the file's filtered bytes, appended to `out`.
-void filterRows(const RowFormat& format, int first, int end, std::vector<std::uint8_t>& out)
+// Rows [first, end) as the file's filtered bytes, into `out` (end - first rows of rowBytes).
+void filterRows(const RowFormat& format, int first, int end, std::uint8_t* out)
 {
     const std::size_t pixels = format.rowBytes - 1;
     std::vector<std::uint8_t> above(pixels, 0), current(pixels);
-    std::vector<std::uint8_t> candidates(format.adaptive ? 5 * pixels : 0);
     if (format.adaptive && first > 0)
         convertRow(format, first - 1, above.data());
-    out.reserve(out.size() + std::size_t(end - first) * format.rowBytes);
-    for (int y = first; y < end; ++y) {
+    for (int y = first; y < end; ++y, out += format.rowBytes) {
         convertRow(format, y, current.data());
-        const std::size_t at = out.size();
-        out.resize(at + format.rowBytes);
-        std::uint8_t* row = out.data() + at;
         if (format.adaptive) {
-            const int filter = filterRowAdaptively(current.data(), above.data(), pixels, format.pixelBytes, candidates.data());
-            row[0] = std::uint8_t(filter);
-            std::memcpy(row + 1, candidates.data() + std::size_t(filter) * pixels, pixels);
+            const int filter = chooseFilter(current.data(), above.data(), pixels, format.pixelBytes);
+            out[0] = std::uint8_t(filter);
+            filterRowWith(filter, current.data(), above.data(), pixels, format.pixelBytes, out + 1);
             above.swap(current);
         } else {
-            row[0] = 0;
-            std::memcpy(row + 1, current.data(), pixels);
+            out[0] = 0;
+            std::memcpy(out + 1, current.data(), pixels);
         }
     }
 }
@@ -151,10 +241,10 @@ void appendChunk(std::vector<std::uint8_t>& out, const char* type, const std::ve
 
 bool deflateStrip(const RowFormat& format, int level, int first, int end, bool last, Strip& strip)
 {
-    std::vector<std::uint8_t> raw;
-    filterRows(format, first, end, raw);
-    strip.rawLength = raw.size();
-    strip.adler = adler32(1, raw.data(), uInt(raw.size()));
+    strip.rawLength = std::size_t(end - first) * format.rowBytes;
+    std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[std::max<std::size_t>(strip.rawLength, 1)]);
+    filterRows(format, first, end, raw.get());
+    strip.adler = adler32(1, raw.get(), uInt(strip.rawLength));
     z_stream z{};
     // Filtered residuals are small numbers with few long matches: Z_FILTERED favours literals
     // for them, as libpng does.
@@ -163,19 +253,22 @@ bool deflateStrip(const RowFormat& format, int level, int first, int end, bool l
     if (first > 0) {
         // The 32 KiB before the strip, so the first rows still find their matches above.
         const int back = int(std::min<std::size_t>(std::size_t(first), (kWindow + format.rowBytes - 1) / format.rowBytes));
-        std::vector<std::uint8_t> before;
-        filterRows(format, first - back, first, before);
-        const std::size_t keep = std::min(before.size(), kWindow);
-        deflateSetDictionary(&z, before.data() + before.size() - keep, uInt(keep));
+        const std::size_t beforeLength = std::size_t(back) * format.rowBytes;
+        std::unique_ptr<std::uint8_t[]> before(new std::uint8_t[beforeLength]);
+        filterRows(format, first - back, first, before.get());
+        const std::size_t keep = std::min(beforeLength, kWindow);
+        deflateSetDictionary(&z, before.get() + beforeLength - keep, uInt(keep));
     }
-    strip.bytes.resize(deflateBound(&z, uLong(raw.size())) + 16);
-    z.next_in = raw.data();
-    z.avail_in = uInt(raw.size());
-    z.next_out = strip.bytes.data();
-    z.avail_out = uInt(strip.bytes.size());
+    // Room for the worst case, never cleared: deflate writes what it needs.
+    const std::size_t room = deflateBound(&z, uLong(strip.rawLength)) + 16;
+    std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[room]);
+    z.next_in = raw.get();
+    z.avail_in = uInt(strip.rawLength);
+    z.next_out = packed.get();
+    z.avail_out = uInt(room);
     const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
     const bool ok = last ? result == Z_STREAM_END : (result == Z_OK && z.avail_in == 0 && z.avail_out > 0);
-    strip.bytes.resize(z.total_out);
+    strip.bytes.assign(packed.get(), packed.get() + z.total_out);
     deflateEnd(&z);
     return ok;
 }

@@ -18,6 +18,7 @@
 #include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
+#include <oneapi/tbb/global_control.h>
 
 #include <random>
 #include <sstream>
@@ -241,6 +242,107 @@ TEST(PSDExport, ChannelsAreUnpremultipliedClampedAndZeroWhereTransparent)
     EXPECT_EQ(*psdtest::unpackBits(cropped[0].data() + 4, cropped[0].size() - 4), bytes({3}));
 }
 
+// ZIP channels with prediction hold exactly the pixels of the PackBits blocks (straight
+// colours, clear outside the picture) for areas of one strip and of many, inside the picture
+// and hanging over its edges; each is one zlib stream that ends where its block ends, and the
+// bytes are the same on one thread as on all of them.
+TEST(PSDExport, ZipChannelsHoldThePackBitsPixelsInOneStreamOnAnyNumberOfThreads)
+{
+    std::mt19937 random(7);
+    auto picture = [&](int width, int height) {
+        std::vector<std::uint8_t> bgra(std::size_t(width) * std::size_t(height) * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* p = bgra.data() + 4 * (std::size_t(y) * std::size_t(width) + std::size_t(x));
+                // Flat regions, a soft edge and noise, premultiplied.
+                const int a = x < width / 3 ? 255 : x < 2 * width / 3 ? (x * 255 / width + y) % 256 : int(random() % 256);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = platform::premultiplyComponent(std::uint8_t(x < width / 3 ? 40 * c + 20 : random() % 256), std::uint8_t(a));
+                p[3] = std::uint8_t(a);
+            }
+        return platform::Image::createBGRAFromBytes(bgra.data(), width, height);
+    };
+    struct Case {
+        const char* name;
+        int pictureWidth, pictureHeight;
+        std::int64_t left, top, width, height;
+        bool severalStrips;
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, 0, 0, 1, 1, false},
+        {"a small area inside", 60, 40, 5, 7, 30, 20, false},
+        {"many strips", 900, 400, 0, 0, 900, 400, true},
+        {"over every edge", 300, 500, -20, -30, 360, 600, true},
+        {"wholly outside", 50, 50, 80, 80, 10, 10, false},
+        {"one wide row", 5000, 3, 0, 1, 5000, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::Image image = picture(c.pictureWidth, c.pictureHeight);
+        const auto zipped = MNPSDExportControllerJob::zipChannelBlocksForImageArea(image, c.left, c.top, c.width, c.height);
+        ASSERT_TRUE(zipped);
+        const auto packed = MNPSDExportControllerJob::rleChannelBlocksForImageArea(image, c.left, c.top, c.width, c.height);
+        const std::size_t w = std::size_t(c.width), h = std::size_t(c.height);
+        EXPECT_EQ(h > MNPSDExportControllerJob::zipChannelRowsPerStrip(w), c.severalStrips);
+        for (int channel = 0; channel < 4; ++channel) {
+            const auto& block = (*zipped)[std::size_t(channel)];
+            ASSERT_GE(block.size(), 8u);
+            EXPECT_EQ(block[0], 0);
+            EXPECT_EQ(block[1], 3) << "ZIP with prediction";
+            std::string why;
+            // One whole zlib stream of exactly the area's bytes.
+            const auto inflated = psdtest::decodeChannel(block.data(), block.size(), w, h, &why);
+            ASSERT_TRUE(inflated) << why;
+            const auto& rle = packed[std::size_t(channel)];
+            const auto expected = psdtest::decodeChannel(rle.data(), rle.size(), w, h, &why);
+            ASSERT_TRUE(expected) << why;
+            EXPECT_TRUE(*inflated == *expected) << "channel " << channel;
+        }
+        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+        const auto alone = MNPSDExportControllerJob::zipChannelBlocksForImageArea(image, c.left, c.top, c.width, c.height);
+        ASSERT_TRUE(alone);
+        EXPECT_TRUE(*alone == *zipped) << "the same bytes on one thread";
+    }
+}
+
+// A plane's layer keeps PackBits for the channels it packs to a tenth (a flat fill, a clear
+// margin) and deflates the others (noise, a gradient); every channel holds the same pixels
+// either way.
+TEST(PSDExport, EachChannelIsPackBitsWhereThatPacksItWellElseZip)
+{
+    constexpr int width = 200, height = 60;
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> bgra;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool margin = x >= 150;
+            bgra.push_back(margin ? 0 : 40);                                   // blue: flat, clear margin
+            bgra.push_back(margin ? 0 : std::uint8_t(x));                      // green: a gradient
+            bgra.push_back(margin ? 0 : std::uint8_t(random() % 256));         // red: noise
+            bgra.push_back(margin ? 0 : 255);                                  // transparency: flat
+        }
+    const platform::Image image = platform::Image::createBGRAFromBytes(bgra.data(), width, height);
+    const auto blocks = MNPSDExportControllerJob::channelBlocksForImageArea(image, 0, 0, width, height);
+    ASSERT_TRUE(blocks);
+    const auto packed = MNPSDExportControllerJob::rleChannelBlocksForImageArea(image, 0, 0, width, height);
+    const int expected[4] = {3, 3, 1, 1}; // red, green, blue, transparency
+    for (std::size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const auto& block = (*blocks)[c];
+        ASSERT_GE(block.size(), 2u);
+        EXPECT_EQ(int(block[0]) << 8 | block[1], expected[c]);
+        std::string why;
+        const auto ours = psdtest::decodeChannel(block.data(), block.size(), width, height, &why);
+        ASSERT_TRUE(ours) << why;
+        const auto reference = psdtest::decodeChannel(packed[c].data(), packed[c].size(), width, height, &why);
+        ASSERT_TRUE(reference) << why;
+        EXPECT_TRUE(*ours == *reference);
+        if (expected[c] == 3) {
+            EXPECT_LT(block.size(), packed[c].size()) << "deflated where PackBits packs badly, and smaller";
+        }
+    }
+}
+
 TEST(PSDExport, OneLayerPerVisiblePlaneOverAnOptionalBackgroundLayer)
 {
     auto document = sceneDocument(platform::Size(200, 125));
@@ -341,23 +443,37 @@ TEST(PSDExport, LayerPixelsAreStraightColoursWithTheirOwnTransparency)
 
 TEST(PSDExport, AnOddLengthOfRecordsAndChannelsIsPaddedAndCounted)
 {
-    // One layer of 4 x 1 pixels: a red row of four different values packs into 5 bytes, the
-    // other channels into 2, so records and channel data have an odd length.
-    for (bool odd : {true, false}) {
-        SCOPED_TRACE(odd);
-        auto document = documentOfSize({4, 1});
-        pictureOf(document->primaryObjectsContainer(), 4, 1,
-                  odd ? std::vector<std::array<int, 4>>{{10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255}, {40, 0, 0, 255}}
-                      : std::vector<std::array<int, 4>>(4, {10, 0, 0, 255}));
+    // One layer of a row of 1 to 12 pixels whose reds all differ: the compressed channels come
+    // out odd for some widths and even for others. The pad byte follows exactly when the layer
+    // count, the records and the channel blocks (as the records give their lengths) add up to
+    // an odd length.
+    bool sawOdd = false, sawEven = false;
+    for (int width = 1; width <= 12; ++width) {
+        SCOPED_TRACE(width);
+        auto document = documentOfSize({double(width), 1});
+        std::vector<std::array<int, 4>> row;
+        for (int x = 0; x < width; ++x)
+            row.push_back({(10 + x * x * 37) % 256, 0, 0, 255});
+        pictureOf(document->primaryObjectsContainer(), width, 1, row);
         auto job = MNPSDExportControllerJob::create();
         job->setBackgroundColorMode(0);
         const auto file = exportAndRead(document, job);
         ASSERT_TRUE(file);
+        std::size_t used = 2;
+        for (const auto& layer : file->layers) {
+            used += 16 + 2 + 6 * layer.channelInfo.size() + 12 + 4 + layer.extraDataLength;
+            for (const auto& channel : layer.channelInfo)
+                used += channel.second;
+        }
+        const bool odd = used % 2 == 1;
+        (odd ? sawOdd : sawEven) = true;
         EXPECT_EQ(file->padded, odd);
+        EXPECT_EQ(file->layerInfoLength, used + (odd ? 1 : 0));
         EXPECT_EQ(file->layerInfoLength % 2, 0u);
         EXPECT_EQ(file->sectionLength, file->layerInfoLength + 8);
         document->teardown();
     }
+    EXPECT_TRUE(sawOdd && sawEven) << "the pictures give both an odd and an even length";
 }
 
 TEST(PSDExport, LayerNamesFollowTheGroupsAndAreCutToASCII)
@@ -587,4 +703,85 @@ TEST(PSDExport, LayersCutToTheirPixelsHoldThePlanesDrawnOverTheWholeCanvas)
         fs::remove_all(folder);
         document->teardown();
     }
+}
+
+// psd-tools (Debian's python3-psd-tools), which decodes every compression of the format, reads
+// each layer at its place with exactly the pixels our reader finds, and the merged picture.
+TEST(PSDExport, PsdToolsReadsEveryLayerAndTheMergedPicture)
+{
+    TemporaryFolder folder;
+    auto document = styledDocument();
+    auto job = MNPSDExportControllerJob::create();
+    job->setBackgroundColorMode(1);
+    std::vector<std::uint8_t> raw;
+    const auto file = exportAndRead(document, job, &raw);
+    ASSERT_TRUE(file);
+    const std::string psd = folder.file("styled.psd");
+    writeBytes(psd, std::string(raw.begin(), raw.end()));
+    const std::string script = R"(
+import sys, os
+from psd_tools import PSDImage
+psd = PSDImage.open(sys.argv[1])
+out = sys.argv[2]
+for i, layer in enumerate(psd):
+    picture = layer.topil()
+    print("layer", i, *layer.bbox, picture.mode)
+    open(os.path.join(out, "%d.rgba" % i), "wb").write(picture.convert("RGBA").tobytes())
+merged = psd.topil()
+print("merged", merged.size[0], merged.size[1], merged.mode)
+open(os.path.join(out, "merged.rgba"), "wb").write(merged.tobytes())
+)";
+    writeBytes(folder.file("read.py"), script);
+    const std::string report = commandOutput(std::string(mondrel::test::kPython3) + " " + quoted(folder.file("read.py")) + " " +
+                                             quoted(psd) + " " + quoted(folder.path().string()) + " 2>&1");
+    std::istringstream lines(report);
+    std::size_t layers = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind != "layer")
+            continue;
+        std::size_t i = 0, left = 0, top = 0, right = 0, bottom = 0;
+        std::string mode;
+        words >> i >> left >> top >> right >> bottom >> mode;
+        ASSERT_LT(i, file->layers.size()) << report;
+        const auto& layer = file->layers[i];
+        SCOPED_TRACE(layer.name);
+        EXPECT_EQ(mode, "RGBA");
+        ASSERT_EQ(left, layer.left);
+        ASSERT_EQ(top, layer.top);
+        ASSERT_EQ(right, layer.right);
+        ASSERT_EQ(bottom, layer.bottom);
+        const auto pixels = readBytes(folder.file(std::to_string(i) + ".rgba"));
+        ASSERT_EQ(pixels.size(), 4 * (right - left) * (bottom - top));
+        int different = 0;
+        for (std::size_t y = top; y < bottom; ++y)
+            for (std::size_t x = left; x < right; ++x) {
+                const std::uint8_t* q = pixels.data() + 4 * ((y - top) * (right - left) + (x - left));
+                if (layerPixel(layer, x, y) != std::array<int, 4>{q[0], q[1], q[2], q[3]})
+                    ++different;
+            }
+        EXPECT_EQ(different, 0);
+        ++layers;
+    }
+    EXPECT_EQ(layers, file->layers.size()) << report;
+    EXPECT_NE(report.find("merged " + std::to_string(file->width) + " " + std::to_string(file->height) + " RGBA"), std::string::npos)
+        << report;
+    const auto merged = readBytes(folder.file("merged.rgba"));
+    ASSERT_EQ(merged.size(), 4 * std::size_t(file->width) * file->height);
+    // psd-tools takes a translucent merged pixel to be matted with white and takes the white
+    // out again; the transparency, and every opaque pixel, it reads as they are.
+    int different = 0, opaque = 0;
+    for (std::size_t i = 0; i < std::size_t(file->width) * file->height; ++i) {
+        different += merged[4 * i + 3] != file->merged[3][i];
+        if (file->merged[3][i] != 255)
+            continue;
+        ++opaque;
+        for (int c = 0; c < 3; ++c)
+            different += merged[4 * i + std::size_t(c)] != file->merged[std::size_t(c)][i];
+    }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(opaque, int(file->width * file->height / 10)) << "the shapes cover some of the canvas";
+    document->teardown();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 // A reader of the layered PSD files the export writes, for checking their structure byte by
-// byte: header, layer records, PackBits channel data decoded, the pad byte and the merged
-// picture. It trusts nothing: every length is checked against the bytes that are there.
+// byte: header, layer records, channel data decoded (raw, PackBits, ZIP with or without
+// prediction), the pad byte and the merged picture. It trusts nothing: every length is checked
+// against the bytes that are there, and a zlib stream must end exactly where its block does.
+
+#include <zlib.h>
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +23,8 @@ struct Layer {
     std::uint32_t extraDataLength = 0;
     // Decoded channels in record order, width x height bytes each, top row first.
     std::vector<std::vector<std::uint8_t>> channels;
+    // Each channel's compression: 0 raw, 1 PackBits, 2 ZIP, 3 ZIP with prediction.
+    std::vector<int> compressions;
 };
 
 struct File {
@@ -110,6 +115,74 @@ inline std::optional<std::vector<std::uint8_t>> unpackBits(const std::uint8_t* p
     return out;
 }
 
+// One whole zlib stream back to exactly `expected` bytes; none when the stream is broken, ends
+// early or late, or is followed by anything.
+inline std::optional<std::vector<std::uint8_t>> inflateExactly(const std::uint8_t* p, std::size_t n, std::size_t expected)
+{
+    std::vector<std::uint8_t> out(expected + 1);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return std::nullopt;
+    z.next_in = const_cast<std::uint8_t*>(p);
+    z.avail_in = uInt(n);
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    const int result = inflate(&z, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && z.avail_in == 0 && z.total_out == expected;
+    inflateEnd(&z);
+    if (!whole)
+        return std::nullopt;
+    out.resize(expected);
+    return out;
+}
+
+// One channel block (compression word, then its data) back to its w x h bytes, top row
+// first; none, with the reason, when the block is broken or not exactly that long.
+inline std::optional<std::vector<std::uint8_t>> decodeChannel(const std::uint8_t* block, std::size_t length, std::size_t w,
+                                                              std::size_t h, std::string* why = nullptr)
+{
+    auto fail = [why](const char* reason) -> std::optional<std::vector<std::uint8_t>> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (length < 2)
+        return fail("a channel block without its compression");
+    const int compression = int(block[0]) << 8 | block[1];
+    std::vector<std::uint8_t> channel;
+    if (compression == 0) {
+        if (length != 2 + w * h)
+            return fail("a raw channel that is not the layer's pixels");
+        channel.assign(block + 2, block + length);
+    } else if (compression == 1) {
+        if (length < 2 + 2 * h)
+            return fail("a PackBits channel without its row lengths");
+        std::size_t at = 2 + 2 * h;
+        for (std::size_t y = 0; y < h; ++y) {
+            const std::size_t rowLength = std::size_t(block[2 + 2 * y]) << 8 | block[3 + 2 * y];
+            auto unpacked = at + rowLength <= length ? unpackBits(block + at, rowLength) : std::nullopt;
+            if (!unpacked || unpacked->size() != w)
+                return fail("a row that does not unpack to the layer width");
+            channel.insert(channel.end(), unpacked->begin(), unpacked->end());
+            at += rowLength;
+        }
+        if (at != length)
+            return fail("a channel length that is not its block");
+    } else if (compression == 2 || compression == 3) {
+        auto inflated = inflateExactly(block + 2, length - 2, w * h);
+        if (!inflated)
+            return fail("a ZIP channel that does not inflate to the layer's pixels");
+        channel = std::move(*inflated);
+        if (compression == 3)
+            for (std::size_t y = 0; y < h; ++y)
+                for (std::size_t x = 1; x < w; ++x)
+                    channel[y * w + x] = std::uint8_t(channel[y * w + x] + channel[y * w + x - 1]);
+    } else {
+        return fail("a channel of a compression the format does not have");
+    }
+    return channel;
+}
+
 inline std::optional<File> read(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr)
 {
     auto fail = [why](const char* reason) -> std::optional<File> {
@@ -164,23 +237,16 @@ inline std::optional<File> read(const std::vector<std::uint8_t>& bytes, std::str
         const std::size_t w = layer.right - layer.left;
         const std::size_t h = layer.bottom - layer.top;
         for (const auto& [id, length] : layer.channelInfo) {
-            const std::size_t start = r.at();
-            if (r.u(2) != 1)
-                return fail("a channel that is not PackBits");
-            std::vector<std::uint32_t> rowLengths;
-            for (std::size_t y = 0; y < h; ++y)
-                rowLengths.push_back(r.u(2));
-            std::vector<std::uint8_t> channel;
-            for (std::size_t y = 0; y < h && r.ok(); ++y) {
-                const std::uint8_t* row = r.here(rowLengths[y]);
-                auto unpacked = row ? unpackBits(row, rowLengths[y]) : std::nullopt;
-                if (!unpacked || unpacked->size() != w)
-                    return fail("a row that does not unpack to the layer width");
-                channel.insert(channel.end(), unpacked->begin(), unpacked->end());
-            }
-            if (r.at() - start != length)
-                return fail("a channel length that is not its block");
-            layer.channels.push_back(std::move(channel));
+            const std::uint8_t* block = r.here(length);
+            if (!block)
+                return fail("a channel block too short");
+            std::string problem;
+            auto channel = decodeChannel(block, length, w, h, &problem);
+            if (!channel)
+                return fail(problem.c_str());
+            const int compression = int(block[0]) << 8 | block[1];
+            layer.channels.push_back(std::move(*channel));
+            layer.compressions.push_back(compression);
         }
     }
     const std::size_t used = r.at() - layerInfoStart;
