@@ -116,6 +116,21 @@ protected:
         pumpUntil([&] { return !stack.isAnimating(); }, 3);
         pump(0.05);
     }
+    // Holds a slide half-way, whatever the machine's load: the slide runs on the wall clock, and a
+    // busy machine can let its whole 0.4 s pass inside one turn of the event loop.
+    static void holdMidSlide(TypographySuggestionsMainView& stack)
+    {
+        pumpUntil([&] { return stack.isAnimating(); }, 3);
+        ASSERT_TRUE(stack.runningSlide());
+        stack.runningSlide()->pause();
+        stack.runningSlide()->setCurrentTime(stack.runningSlide()->totalDuration() / 2);
+    }
+    static void releaseSlide(TypographySuggestionsMainView& stack)
+    {
+        if (stack.runningSlide())
+            stack.runningSlide()->resume();
+        waitForSlide(stack);
+    }
     // Types into the field the way the keyboard does: one key event a character.
     static void type(QWidget* field, const char* text)
     {
@@ -438,24 +453,24 @@ TEST_F(TypographySheet, PagesSlideInFromTheRightAndBackAndALeftPageIsTornDownOnc
     EXPECT_EQ(stack->frontView(), name);
     input->initialsComponent()->forceSetCompleteString(u"SR");
     QTest::mouseClick(name->nextButton(), Qt::LeftButton);
-    pump(0.1);
+    holdMidSlide(*stack);
     ASSERT_TRUE(stack->isAnimating());
     auto* tagline = frontPage<TypographySuggestionsTaglineContentView>(*stack);
     ASSERT_TRUE(tagline);
     EXPECT_GT(tagline->x(), 0) << "comes in from the right";
     EXPECT_LT(name->x(), 0) << "leaves to the left";
-    waitForSlide(*stack);
+    releaseSlide(*stack);
     EXPECT_EQ(tagline->geometry(), stack->rect());
     EXPECT_EQ(tagline->backButton()->geometry(), QRect(24, 252, 32, 96));
     EXPECT_EQ(stack->previousFrontViews().size(), 1u);
     EXPECT_EQ(stack->numberOfPagesTornDown(), 0) << "a page pushed over stays alive";
 
     QTest::mouseClick(tagline->backButton(), Qt::LeftButton);
-    pump(0.1);
+    holdMidSlide(*stack);
     EXPECT_EQ(stack->frontView(), name);
     EXPECT_LT(name->x(), 0) << "comes back in from the left";
     EXPECT_EQ(stack->numberOfPagesTornDown(), 0) << "torn down only after the slide";
-    waitForSlide(*stack);
+    releaseSlide(*stack);
     EXPECT_EQ(stack->numberOfPagesTornDown(), 1);
     EXPECT_TRUE(stack->previousFrontViews().empty());
     EXPECT_FALSE(stack->popFrontView()) << "nothing beneath the first page";
