@@ -334,6 +334,10 @@ void LayersContentViewBaseRowView::addToRowContainerView(QWidget* container, boo
     updateButtons();
     updateRightSideButtons();
     layoutContentAnimated(false);
+    if (m_previewWantedWhenShown && m_layersContentView) {
+        m_previewWantedWhenShown = false;
+        m_layersContentView->addObjectToCalculatePreview(m_representedObject);
+    }
 }
 
 void LayersContentViewBaseRowView::removeFromRowsContainerViewAnimated(bool animated)

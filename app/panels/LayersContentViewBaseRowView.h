@@ -99,6 +99,10 @@ public:
     const QImage& previewImage() const { return m_previewImage; }
     void setPreviewImage(const QImage& image);
     platform::Size previewImageSizeToRequest() const;
+    // A preview asked for while the row was out of view: it is queued when the row joins the
+    // rows container.
+    bool previewWantedWhenShown() const { return m_previewWantedWhenShown; }
+    void setPreviewWantedWhenShown(bool wanted) { m_previewWantedWhenShown = wanted; }
     QRect iconFrame() const { return m_iconFrame; }
 
     // --- Buttons
@@ -193,6 +197,7 @@ private:
     bool m_hasJustBeenExpanded = false;
     AppearAnimation m_lastAppearAnimation = AppearAnimation::None;
     QImage m_previewImage;
+    bool m_previewWantedWhenShown = false;
     QRect m_iconFrame;
     QToolButton* m_lockedButton = nullptr;
     QToolButton* m_enabledButton = nullptr;

@@ -49,6 +49,12 @@ void LayersContentView::addObjectToCalculatePreview(const std::shared_ptr<platfo
     if (!object || m_tornDown)
         return;
     auto* row = findRowForObject(object.get());
+    if (row && !row->parentWidget()) {
+        // Out of view (a document of thousands of rows shows a few dozen): rendered once the
+        // row is scrolled to.
+        row->setPreviewWantedWhenShown(true);
+        return;
+    }
     if (row) {
         if (const auto cached = m_previews.validCachedImage(*object, row->previewImageSizeToRequest())) {
             row->setPreviewImage(PanelImages::qImage(*cached));

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileSystem.h"
 
 #include <chrono>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -29,16 +30,36 @@ std::optional<DocumentFileState::Identity> DocumentFileState::identityOf(const s
     return identity;
 }
 
-// FNV-1a over 64 bits: this tells a changed file from an unchanged one, it is no defence
-// against someone crafting a file to look unchanged (who could write the file anyway).
+// Tells a changed file from an unchanged one; it is no defence against someone crafting a file
+// to look unchanged (who could write the file anyway). Four lanes take eight bytes each a step,
+// every step a bijection of the lane (xor, odd multiply, fold), so the bytes of a large document
+// are digested in milliseconds where one byte a step took a seventh of a second on opening;
+// the tail goes byte by byte, then the lanes and the size are mixed in.
 std::uint64_t DocumentFileState::digestOf(const platform::ValueData& bytes)
 {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lanes[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
+    const std::uint8_t* data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t at = 0;
+    for (; at + 32 <= size; at += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            std::uint64_t word;
+            std::memcpy(&word, data + at + 8 * lane, 8);
+            std::uint64_t value = (lanes[lane] ^ word) * kOdd;
+            lanes[lane] = value ^ (value >> 29);
+        }
+    }
     std::uint64_t hash = 14695981039346656037ull;
-    for (const std::uint8_t byte : bytes) {
-        hash ^= byte;
+    for (; at < size; ++at) {
+        hash ^= data[at];
         hash *= 1099511628211ull;
     }
-    return hash ^ std::uint64_t(bytes.size());
+    for (const std::uint64_t lane : lanes) {
+        hash = (hash ^ lane) * kOdd;
+        hash ^= hash >> 32;
+    }
+    return hash ^ std::uint64_t(size);
 }
 
 std::optional<DocumentFileState> DocumentFileState::ofFileWithBytes(const std::string& path, const platform::ValueData& bytes)

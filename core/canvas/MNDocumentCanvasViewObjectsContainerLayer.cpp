@@ -126,6 +126,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::teardown()
     m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.clear();
     invalidateHitTestIndex();
     m_planeIdentifierToPlaneLayerMap.clear();
+    m_outlineReportsToFile.clear();
     m_planeIdentifierToPlaneMap.clear();
     m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.clear();
     m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.clear();
@@ -391,68 +392,6 @@ MNDocumentCanvasViewObjectsContainerLayer::addRemoveOrUpdateGeometryForPlane(con
     }
     layer->updateGeometry();
     return layer;
-}
-
-void MNDocumentCanvasViewObjectsContainerLayer::updateOutlineTrackingForPlane(const PlanePointer& plane, bool isCompleteRemove)
-{
-    if (!plane)
-        return;
-    // Hit-test rectangles are unions of these planes.
-    invalidateHitTestIndex();
-    const auto& key = plane->globalUniqueIdentifier();
-    // Read in place: copying both sets per reported plane cost more than the rest of opening.
-    static const std::set<std::string> kNoObjects;
-    const auto& reported = plane->shouldBeUsedInOutlineForObjectIdentifiers();
-    const std::set<std::string>& newSet = !isCompleteRemove && reported ? *reported : kNoObjects;
-    auto oldEntry = m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.find(key);
-    const bool hadEntry = oldEntry != m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.end();
-    const std::set<std::string>& oldSet = hadEntry ? oldEntry->second : kNoObjects;
-    const bool changed = newSet != oldSet;
-
-    if (changed) {
-        for (const auto& object : newSet) {
-            if (!oldSet.count(object))
-                m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap[object].insert(key);
-        }
-        for (const auto& object : oldSet) {
-            if (newSet.count(object))
-                continue;
-            auto found = m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.find(object);
-            if (found == m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.end())
-                continue;
-            found->second.erase(key);
-            if (found->second.empty())
-                m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.erase(found);
-        }
-    }
-    auto dropCache = [&](const std::string& object) {
-        auto found = m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.find(object);
-        if (found == m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.end())
-            return;
-        for (auto& [details, outline] : found->second)
-            outline->teardown();
-        m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.erase(found);
-    };
-    if (!m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.empty()) {
-        for (const auto& object : newSet)
-            dropCache(object);
-        if (changed)
-            for (const auto& object : oldSet)
-                dropCache(object);
-    }
-
-    if (newSet.empty()) {
-        if (hadEntry)
-            m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.erase(oldEntry);
-    } else if (!hadEntry) {
-        m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.emplace(key, newSet);
-    } else if (changed) {
-        oldEntry->second = newSet;
-    }
-    if (!isCompleteRemove)
-        m_planeIdentifierToPlaneMap[key] = plane;
-    else
-        m_planeIdentifierToPlaneMap.erase(key);
 }
 
 // --- Objects container delegate -----------------------------------------------------------------

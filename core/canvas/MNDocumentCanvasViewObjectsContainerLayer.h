@@ -124,7 +124,12 @@ public:
     void compositorDidUpdateContentsOfPlane(MNCompositor& compositor, const PlanePointer& plane) override;
     void compositorDidEndChangesToPlanesOnBackgroundQue(MNCompositor& compositor, bool onBackgroundQueue) override;
     std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer> addRemoveOrUpdateGeometryForPlane(const PlanePointer& plane);
+    // Notes which objects a reported plane outlines. Until an outline or hit-test rectangle is
+    // first asked for, reports are only kept in order and filed on that first question: opening a
+    // document reports every plane once, and the frame needs none of it.
     void updateOutlineTrackingForPlane(const PlanePointer& plane, bool isCompleteRemove);
+    // Plane reports kept and not yet filed (for tests: opening must leave them unfiled).
+    std::size_t outlineReportsAwaitingFiling() const { return m_outlineReportsToFile.size(); }
 
     // --- Objects container delegate
     void sizeOrOriginDidChangeInObjectsContainer(MNObjectsContainer& container) override;
@@ -249,6 +254,14 @@ private:
     struct HitTestSnapshot;
     const HitTestSnapshot& currentHitTestSnapshot();
     void invalidateHitTestIndex() { m_hitTestSnapshot.reset(); }
+    struct OutlineReport {
+        PlanePointer plane;
+        bool isCompleteRemove = false;
+    };
+    // Files the kept plane reports, in the order they came; every reader of the outline maps
+    // calls it first.
+    void fileOutlineReports() const;
+    void fileOutlineReport(const PlanePointer& plane, bool isCompleteRemove) const;
 
     void initCompositor();
     void teardownCompositor();
@@ -268,9 +281,11 @@ private:
     // Keyed by identifier strings and holding an entry per plane or object, so a document of
     // many objects looks them up by hash; the inner sets stay ordered, outlines walk them.
     std::unordered_map<std::string, std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer>> m_planeIdentifierToPlaneLayerMap;
-    std::unordered_map<std::string, PlanePointer> m_planeIdentifierToPlaneMap;
-    std::unordered_map<std::string, std::set<std::string>> m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap;
-    std::unordered_map<std::string, std::set<std::string>> m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap;
+    // The outline maps are filled from the kept reports by their first reader, const or not.
+    mutable std::vector<OutlineReport> m_outlineReportsToFile;
+    mutable std::unordered_map<std::string, PlanePointer> m_planeIdentifierToPlaneMap;
+    mutable std::unordered_map<std::string, std::set<std::string>> m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap;
+    mutable std::unordered_map<std::string, std::set<std::string>> m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap;
     std::unordered_map<std::string, std::map<std::string, std::shared_ptr<MNPathDescriptor>>>
         m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails;
     std::shared_ptr<const HitTestSnapshot> m_hitTestSnapshot;

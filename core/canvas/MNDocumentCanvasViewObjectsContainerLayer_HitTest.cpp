@@ -316,6 +316,7 @@ MNDocumentCanvasViewObjectsContainerLayer::planesToUseForOutlineForObject(const 
 {
     if (object.uniqueIdentifier().empty())
         return std::nullopt;
+    fileOutlineReports();
     auto found = m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.find(object.uniqueIdentifier());
     if (found == m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.end())
         return std::nullopt;
@@ -341,6 +342,7 @@ std::shared_ptr<MNPathDescriptor> MNDocumentCanvasViewObjectsContainerLayer::out
                                                                                              bool bailIfTooManyPoints,
                                                                                              bool substituteIfNoPathFound)
 {
+    fileOutlineReports();
     char details[64];
     std::snprintf(details, sizeof details, "%f %d", flatness, bailIfTooManyPoints ? 1 : 0);
     const auto& identifier = object.uniqueIdentifier();

@@ -107,9 +107,8 @@ void MNCompositor::teardown()
         if (completion)
             completion();
     {
+        forgetRecordedPlaneChanges();
         std::lock_guard lock(m_changesRecordingLock);
-        m_recordedContentsChangedPlanes.clear();
-        m_recordedGeometryChangedPlanes.clear();
         m_recordedAddedPlanes.clear();
         m_recordedRemovedPlanes.clear();
         m_copiedContentsChanged.clear();
@@ -123,6 +122,16 @@ void MNCompositor::teardown()
     m_commandBufferForRebuildRender.reset();
     m_delegate.reset();
     platform::Object::teardown();
+}
+
+void MNCompositor::forgetRecordedPlaneChanges()
+{
+    std::lock_guard lock(m_changesRecordingLock);
+    for (auto* recorded : {&m_recordedContentsChangedPlanes, &m_recordedGeometryChangedPlanes}) {
+        for (const auto& plane : *recorded)
+            plane->forgetRecordedChangesAfterHandOff();
+        recorded->clear();
+    }
 }
 
 // --- Exclusive access -------------------------------------------------------------------------

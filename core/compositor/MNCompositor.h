@@ -187,6 +187,10 @@ public:
     PlaneSet& recordedContentsChangedPlanes() { return m_recordedContentsChangedPlanes; }
     PlaneSet& recordedGeometryChangedPlanes() { return m_recordedGeometryChangedPlanes; }
     PlaneSet& recordedAddedPlanes() { return m_recordedAddedPlanes; }
+    // Drops the recorded contents and geometry changes without handing them off (takes the lock
+    // itself). The sets are emptied only through this and the hand-off: a plane that waits in one
+    // records its next change without the lock.
+    void forgetRecordedPlaneChanges();
     PlaneSet& recordedRemovedPlanes() { return m_recordedRemovedPlanes; }
 
     // --- Rebuild

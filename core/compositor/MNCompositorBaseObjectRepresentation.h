@@ -156,6 +156,10 @@ public:
     virtual void collectAllPlanesAndSubPlanesFromDependentObjectRepresentations(PlaneList& planes) const;
     PlaneList allOrderedPlanesForBackgroundCompositionFilters() const;
     virtual RepresentationSet unfullfilledDependenciesToOtherObjectRepresentations() const;
+    // Whether that set is not empty; a kind that can tell sooner (at the first dependency found)
+    // answers without making the set. The render pass asks it of every out-of-date
+    // representation in every wave.
+    virtual bool waitsOnOtherObjectRepresentations() const { return !unfullfilledDependenciesToOtherObjectRepresentations().empty(); }
 
     // --- Z order and optimisation
     virtual void assignZOrderToPlanes();

@@ -333,6 +333,25 @@ MNCompositorGroupObjectRepresentation::unfullfilledDependenciesToOtherObjectRepr
     return result;
 }
 
+bool MNCompositorGroupObjectRepresentation::waitsOnOtherObjectRepresentations() const
+{
+    // The first member still out of date answers: in the first wave of an opening every group
+    // waits on its first member, and looking up all of them (a hundred in a group, each by its
+    // identifier) and collecting them in a set was most of the waves' bookkeeping.
+    auto group = std::dynamic_pointer_cast<MNGroupObject>(object());
+    const auto compositor = this->compositor();
+    if (group && compositor) {
+        for (const auto& sub : group->subObjects()) {
+            auto representation = compositor->findObjectRepresentationForObjectFromInstanceObjectRepresentations(
+                sub, instantiatedFromInstanceObjectRepresentations());
+            if (representation && representation->objectShouldBeTreatedAsEnabled() &&
+                (!representation->isContentCurrent() || !representation->isGeometryCurrent()))
+                return true;
+        }
+    }
+    return !MNCompositorBaseObjectRepresentation::unfullfilledDependenciesToOtherObjectRepresentations().empty();
+}
+
 void MNCompositorGroupObjectRepresentation::collectAllPlanesAndSubPlanesFromDependentObjectRepresentations(
     PlaneList& planes) const
 {

@@ -39,6 +39,7 @@ public:
     void createUpdateAndRenderGroupPlanesAndVisibleStatePlanesOfSubObjectRepresentations();
 
     RepresentationSet unfullfilledDependenciesToOtherObjectRepresentations() const override;
+    bool waitsOnOtherObjectRepresentations() const override;
     void collectAllPlanesAndSubPlanesFromDependentObjectRepresentations(PlaneList& planes) const override;
     void determineIfGeometryIsCurrentWithAnySubObjectWithDirtyGeometry(bool anySubObjectWithDirtyGeometry) override;
     void markGeometryAsCurrentAsOf(std::int64_t geometryNumber, std::int64_t instancesGeometryNumber) override;

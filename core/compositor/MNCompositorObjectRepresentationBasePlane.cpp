@@ -124,11 +124,17 @@ void MNCompositorObjectRepresentationBasePlane::recordChange(bool contents)
 {
     if (m_isCopyForPresentation)
         return;
-    if (auto compositor = this->compositor()) {
-        const auto self = std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this());
-        std::lock_guard lock(compositor->changesRecordingLock());
-        (contents ? compositor->recordedContentsChangedPlanes() : compositor->recordedGeometryChangedPlanes())
-            .insert(self);
+    // A plane changes several properties in one render (rectangle, order, opacity, outline
+    // objects): only the first change before the hand-off takes the lock the workers share.
+    const std::uint8_t set = contents ? 1 : 2;
+    if (!(m_waitsInRecordedChanges.load(std::memory_order_relaxed) & set)) {
+        if (auto compositor = this->compositor()) {
+            const auto self = std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this());
+            std::lock_guard lock(compositor->changesRecordingLock());
+            (contents ? compositor->recordedContentsChangedPlanes() : compositor->recordedGeometryChangedPlanes())
+                .insert(self);
+            m_waitsInRecordedChanges.fetch_or(set, std::memory_order_relaxed);
+        }
     }
     m_isDirtyMagicNumber = ProcessRandom::newMagicNumber(m_isDirtyMagicNumber);
 }

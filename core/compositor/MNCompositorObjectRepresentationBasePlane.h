@@ -10,7 +10,9 @@
 // presentation copy, adds the plane to the compositor's recorded geometry-changed set (the
 // bitmap plane's image goes to the contents-changed set) under the compositor's changes lock
 // and draws a new `isDirtyMagicNumber`. Presentation copies (handed to the delegates) record
-// nothing.
+// nothing. A plane already waiting in a set is not added again (no lock taken): the plane notes
+// which sets it waits in until the compositor takes them for the hand-off, which never runs
+// beside a render pass of the same compositor.
 //
 // Representation links: B is in A's `representingPlanes` exactly when B's
 // `alreadyRepresentedByPlane` is A; A then draws B in its place. A plane is visible when no other
@@ -25,6 +27,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -238,6 +241,11 @@ protected:
     // Records a change: into the contents-changed set when `contents`, else the geometry set,
     // and a new dirty magic number. Nothing for presentation copies.
     void recordChange(bool contents = false);
+public:
+    // Called by the compositor, under its changes lock, for every plane of the recorded sets it
+    // has just taken.
+    void forgetRecordedChangesAfterHandOff() { m_waitsInRecordedChanges.store(0, std::memory_order_relaxed); }
+protected:
 
 private:
     std::shared_ptr<MNCompositorBaseObjectRepresentation> m_objectRepresentation;
@@ -262,4 +270,6 @@ private:
     bool m_hackIsVisibleForCopies = false;
     bool m_hackIsVisibleOnCanvasForCopies = false;
     bool m_isCopyForPresentation = false;
+    // Bit 1: waits in the compositor's recorded contents changes; bit 2: in the geometry changes.
+    std::atomic<std::uint8_t> m_waitsInRecordedChanges{0};
 };

@@ -476,6 +476,10 @@ void MNCompositor::prepareToSendObjectRepresentationPlaneChangesToDelegate()
         geometry.swap(m_recordedGeometryChangedPlanes);
         added.swap(m_recordedAddedPlanes);
         removed.swap(m_recordedRemovedPlanes);
+        // Their next change records them again.
+        for (const auto* taken : {&contents, &geometry})
+            for (const auto& plane : *taken)
+                plane->forgetRecordedChangesAfterHandOff();
     }
     // Nobody would receive the copies (a compositor that only makes pictures): making them
     // would double the memory of every plane for nothing.

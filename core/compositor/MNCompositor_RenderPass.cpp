@@ -136,7 +136,7 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
         for (const auto& representation : scheduled) {
             if (!toRender.count(representation))
                 continue;
-            if (representation->unfullfilledDependenciesToOtherObjectRepresentations().empty())
+            if (!representation->waitsOnOtherObjectRepresentations())
                 ready.push_back(representation);
         }
         if (ready.empty()) {

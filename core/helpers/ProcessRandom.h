@@ -13,8 +13,9 @@ public:
 
     // 0 ... kMaximum, both included.
     static std::int32_t next();
-    // A new 64-bit magic number: the product of two draws, drawn again while it equals
-    // `previous`, at most ten values in all.
+    // A new 64-bit magic number (0 ... 2^62), drawn again while it equals `previous`, at most ten
+    // values in all. Drawn without a lock from a generator of the calling thread, seeded from this
+    // source on the thread's first draw: `seed` does not make magic numbers repeat.
     static std::int64_t newMagicNumber(std::int64_t previous);
 
     static void seed(std::uint64_t value);

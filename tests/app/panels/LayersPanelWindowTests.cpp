@@ -550,6 +550,45 @@ TEST_F(LayersPanel, RowsFarOutOfViewLeaveTheWidgetTreeAndComeBackOnScrolling)
     EXPECT_TRUE(row("r119")->parentWidget());
 }
 
+TEST_F(LayersPanel, PreviewsAreRenderedForRowsInViewAndForTheOthersOnceScrolledTo)
+{
+    std::vector<std::shared_ptr<MNRectObject>> rects;
+    for (int i = 0; i < 120; ++i)
+        rects.push_back(rect(canvas(), "r" + std::to_string(i)));
+    pump(0.5);
+    waitForPreviews();
+    auto* bottom = row("r0");
+    auto* top = row("r119");
+    ASSERT_FALSE(bottom->parentWidget());
+    ASSERT_TRUE(top->parentWidget());
+    EXPECT_FALSE(top->previewImage().isNull());
+    EXPECT_TRUE(bottom->previewImage().isNull());
+    EXPECT_FALSE(layers()->previewQueue().isQueued(*rects[0]));
+    EXPECT_FALSE(layers()->previewQueue().cachedEntry(*rects[0]));
+    EXPECT_LT(layers()->previewsRendered(), 100) << "rows out of view waited for no preview";
+
+    auto* bar = layers()->rowsScrollView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    pump(0.05);
+    waitForPreviews();
+    ASSERT_TRUE(bottom->parentWidget());
+    EXPECT_FALSE(bottom->previewImage().isNull());
+    ASSERT_TRUE(layers()->previewQueue().cachedEntry(*rects[0]));
+
+    // An object edited while its row is out of view gets its new preview when scrolled to.
+    ASSERT_FALSE(top->parentWidget());
+    const std::int64_t before = layers()->previewQueue().cachedEntry(*rects[119])->contentMagicNumber;
+    rects[119]->setOpacity(0.5f);
+    pump(0.2);
+    waitForPreviews();
+    EXPECT_FALSE(layers()->previewQueue().cachedEntry(*rects[119]));
+    bar->setValue(0);
+    pump(0.05);
+    waitForPreviews();
+    ASSERT_TRUE(layers()->previewQueue().cachedEntry(*rects[119]));
+    EXPECT_NE(layers()->previewQueue().cachedEntry(*rects[119])->contentMagicNumber, before);
+}
+
 TEST_F(LayersPanel, RevealingAnObjectExpandsItsGroupsAndScrollsToItsRow)
 {
     for (int i = 0; i < 40; ++i)

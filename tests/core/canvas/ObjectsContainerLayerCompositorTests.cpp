@@ -102,6 +102,52 @@ TEST(ObjectsContainerLayerCompositor, PlaneLayersFollowThePlaneReports)
     EXPECT_EQ(layer->rectToBeUsedForHitTestForObject(*second), Rect());
 }
 
+TEST(ObjectsContainerLayerCompositor, OutlineReportsWaitForTheFirstQuestionAndAnswerAsIfFiledAtOnce)
+{
+    CanvasFixture fixture(Size(300, 200));
+    auto kept = fixture.addShape<MNRectObject>(Rect(10, 10, 50, 50));
+    auto moved = fixture.addShape<MNEllipseObject>(Rect(100, 40, 60, 40));
+    auto removed = fixture.addShape<MNRectObject>(Rect(200, 120, 30, 30));
+    auto layer = fixture.layer();
+    platform::RunLoop::main().runUntilIdle();
+    // Drawn, and nothing has asked for an outline yet: the reports are only kept.
+    EXPECT_GE(layer->outlineReportsAwaitingFiling(), 3u);
+
+    // A move, a removal and an addition, all reported before the first question.
+    compositortest::place(moved, Rect(120, 40, 60, 40));
+    platform::RunLoop::main().runUntilIdle();
+    fixture.canvas->removeObjects({removed});
+    platform::RunLoop::main().runUntilIdle();
+    auto added = fixture.addShape<MNRectObject>(Rect(40, 120, 20, 20));
+    platform::RunLoop::main().runUntilIdle();
+
+    const Rect movedRect = layer->rectToBeUsedForHitTestForObject(*moved);
+    EXPECT_EQ(layer->outlineReportsAwaitingFiling(), 0u);
+    EXPECT_TRUE(platform::rectContainsRect(movedRect, Rect(120, 40, 60, 40)));
+    EXPECT_LT(movedRect.origin.x, 120.0 + 1);
+    EXPECT_GT(movedRect.origin.x, 100.0 + 1) << "the move's report replaced the first one";
+    EXPECT_EQ(layer->rectToBeUsedForHitTestForObject(*removed), Rect());
+    EXPECT_TRUE(platform::rectContainsRect(layer->rectToBeUsedForHitTestForObject(*added), Rect(40, 120, 20, 20)));
+    EXPECT_TRUE(platform::rectContainsRect(layer->rectToBeUsedForHitTestForObject(*kept), Rect(10, 10, 50, 50)));
+    // Each plane layer's plane is the one its object is outlined by.
+    for (const auto& object : {kept, added}) {
+        const auto planes = layer->planesToUseForOutlineForObject(*object);
+        ASSERT_TRUE(planes && !planes->empty());
+        for (const auto& plane : *planes)
+            EXPECT_TRUE(layer->planeLayerForPlaneIdentifier(plane->globalUniqueIdentifier()));
+    }
+
+    // Once an outline is cached, reports are filed as they come and drop what they outdate.
+    ASSERT_TRUE(layer->outlineOfObject(*moved, 0.5, true, true));
+    EXPECT_EQ(layer->cachedOutlineCountForObjectIdentifier(moved->uniqueIdentifier()), 1u);
+    compositortest::place(moved, Rect(150, 40, 60, 40));
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(layer->outlineReportsAwaitingFiling(), 0u);
+    EXPECT_EQ(layer->cachedOutlineCountForObjectIdentifier(moved->uniqueIdentifier()), 0u);
+    EXPECT_TRUE(platform::rectContainsRect(layer->outlineOfObject(*moved, 0.5, true, true)->boundsOfPath(),
+                                           Rect(151, 41, 58, 38)));
+}
+
 TEST(ObjectsContainerLayerCompositor, XRayShowsRepresentedPlanesAndLeavingItRemovesThem)
 {
     CanvasFixture fixture(Size(300, 200));

@@ -71,4 +71,29 @@ TEST(ProcessRandom, RangeMagicNumbersAndThreads)
     for (const auto& d : draws)
         all.insert(d.begin(), d.end());
     EXPECT_GT(all.size(), 3990u);
+
+    // Magic numbers drawn on many threads at once (each draws from its own generator) never
+    // repeat one another: two threads sharing a sequence would report unchanged content.
+    std::vector<std::thread> magicThreads;
+    std::vector<std::vector<std::int64_t>> magics(8);
+    for (int t = 0; t < 8; ++t) {
+        magicThreads.emplace_back([&, t] {
+            std::int64_t previous = 0;
+            for (int i = 0; i < 10000; ++i) {
+                previous = ProcessRandom::newMagicNumber(previous);
+                magics[t].push_back(previous);
+            }
+        });
+    }
+    for (auto& thread : magicThreads)
+        thread.join();
+    std::set<std::int64_t> allMagics;
+    for (const auto& m : magics) {
+        for (const auto value : m) {
+            ASSERT_GE(value, 0);
+            ASSERT_LE(value, std::int64_t(1) << 62);
+        }
+        allMagics.insert(m.begin(), m.end());
+    }
+    EXPECT_EQ(allMagics.size(), 80000u);
 }

@@ -319,6 +319,37 @@ TEST(CompositorHandOff, APlaneAddedThenRemovedIsReportedOnlyAsRemoved)
     representation->teardown();
 }
 
+TEST(CompositorHandOff, APlaneChangedSeveralTimesIsHandedOffOnceAndRecordedAgainAfterTheHandOff)
+{
+    Scene scene;
+    auto compositor = scene.compositor;
+    auto representation = Representation::create(compositor, nullptr);
+    auto plane = Plane::create<PathPlane>(representation, "moving", representation);
+    representation->addPlane(plane);
+    const auto handOff = [&] {
+        compositor->prepareToSendObjectRepresentationPlaneChangesToDelegate();
+        compositor->sendObjectRepresentationPlaneChangesToDelegateAndFlushChanges();
+        return scene.delegate->take();
+    };
+    EXPECT_EQ(handOff(), (std::vector<std::string>{"added moving"}));
+    // Each pass hands the plane off once however often it changed, and a change after a
+    // hand-off (or after the changes were forgotten) is recorded again.
+    for (int pass = 1; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        plane->setRect(Rect(pass, 0, 10, 10));
+        plane->setZOrder(pass);
+        plane->setOpacity(1.0 / (pass + 1));
+        EXPECT_EQ(handOff(), (std::vector<std::string>{"geometry moving"}));
+        EXPECT_EQ(handOff(), (std::vector<std::string>{}));
+    }
+    plane->setRect(Rect(7, 0, 10, 10));
+    compositor->forgetRecordedPlaneChanges();
+    EXPECT_EQ(handOff(), (std::vector<std::string>{}));
+    plane->setRect(Rect(8, 0, 10, 10));
+    EXPECT_EQ(handOff(), (std::vector<std::string>{"geometry moving"}));
+    representation->teardown();
+}
+
 TEST(CompositorRebuild, ACancelledRebuildStillCompletesButDeliversNoPlanes)
 {
     Scene scene;

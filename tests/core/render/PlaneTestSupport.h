@@ -81,12 +81,7 @@ struct Scene
         std::lock_guard lock(compositor->changesRecordingLock());
         return compositor->recordedContentsChangedPlanes().size();
     }
-    void forgetChanges()
-    {
-        std::lock_guard lock(compositor->changesRecordingLock());
-        compositor->recordedGeometryChangedPlanes().clear();
-        compositor->recordedContentsChangedPlanes().clear();
-    }
+    void forgetChanges() { compositor->forgetRecordedPlaneChanges(); }
 };
 
 // Records every drawing call with the transform at the time of the call.
