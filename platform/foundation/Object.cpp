@@ -10,10 +10,21 @@ namespace platform {
 
 namespace {
 
+// Each thread takes its numbers from a block of its own: render workers make small objects by
+// the million, and one counter shared by all of them kept its cache line moving between cores
+// on every construction. Numbers stay unique and increase on each thread.
+constexpr std::int64_t kSerialNumbersPerBlock = 4096;
+
 std::int64_t nextSerialNumber()
 {
-    static std::atomic<std::int64_t> counter{0};
-    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    static std::atomic<std::int64_t> blocks{0};
+    thread_local std::int64_t next = 0;
+    thread_local std::int64_t end = 0;
+    if (next == end) {
+        next = blocks.fetch_add(1, std::memory_order_relaxed) * kSerialNumbersPerBlock + 1;
+        end = next + kSerialNumbersPerBlock;
+    }
+    return next++;
 }
 
 } // namespace

@@ -68,7 +68,9 @@ TEST(ClassRegistry, ConcurrentFirstUseRegistersOnce)
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             infos[t] = &platform::ClassBuilder<SubNode>("TestConcurrent", Node::classInfo()).registerClass();
-            for (int i = 0; i < 1000; ++i)
+            // More objects than one thread's block of numbers holds, so that every thread
+            // takes several blocks while the others take theirs.
+            for (int i = 0; i < 10000; ++i)
                 serials[t].push_back(std::make_shared<platform::Object>()->serialNumber());
         });
     for (auto& t : threads)
@@ -79,7 +81,7 @@ TEST(ClassRegistry, ConcurrentFirstUseRegistersOnce)
         EXPECT_TRUE(std::is_sorted(serials[t].begin(), serials[t].end()));
         all.insert(serials[t].begin(), serials[t].end());
     }
-    EXPECT_EQ(all.size(), 4000u);
+    EXPECT_EQ(all.size(), 40000u);
 }
 
 TEST(Object, PropertiesAndActionsAreInherited)
