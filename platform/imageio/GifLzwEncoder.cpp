@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
 
 namespace platform {
 
@@ -59,6 +62,75 @@ int GifLzwEncoder::minCodeSizeForTableSize(int tableSize)
     return std::max(2, bits);
 }
 
+namespace {
+
+// What the coder knows of its table besides the strings themselves: flat artwork is mostly long
+// runs of one index, and a run's strings are that index repeated (x, xx, xxx...), each added
+// after the one before. Knowing the code of every such string lets a string that starts a run
+// take the longest one at once instead of one lookup an index.
+struct Table {
+    std::array<std::uint32_t, kSlotMask + 1> slots;
+    // For a code whose string is one index repeated: how many times; 0 for any other string.
+    std::array<std::uint16_t, 4096> runLength;
+    // For each index: the longest run of it that has a code, and the codes of its runs by
+    // length (index x 4096 + length; only lengths up to the longest are current).
+    std::array<std::uint16_t, 256> longestRun;
+    std::unique_ptr<std::uint16_t[]> runCodes {new std::uint16_t[256 * 4096]};
+
+    void reset(std::uint32_t clear)
+    {
+        slots.fill(kFree);
+        for (std::uint32_t index = 0; index < clear; ++index) {
+            runLength[index] = 1;
+            longestRun[index] = 1;
+            runCodes[index * 4096 + 1] = std::uint16_t(index);
+        }
+    }
+    // The slot of (prefix, index), where it is or where it would go.
+    std::uint32_t find(std::uint32_t key, std::uint32_t& entry) const
+    {
+        std::uint32_t slot = slotOf(key);
+        while ((entry = slots[slot]) != kFree && (entry >> 12) != key)
+            slot = (slot + 1) & kSlotMask;
+        return slot;
+    }
+    void add(std::uint32_t slot, std::uint32_t prefix, std::uint32_t index, std::uint32_t code)
+    {
+        slots[slot] = (index << 12 | prefix) << 12 | code;
+        const std::uint32_t length = runLength[prefix];
+        if (length != 0 && longestRun[index] == length && runCodes[index * 4096 + length] == prefix) {
+            runLength[code] = std::uint16_t(length + 1);
+            longestRun[index] = std::uint16_t(length + 1);
+            runCodes[index * 4096 + length + 1] = std::uint16_t(code);
+        } else {
+            runLength[code] = 0;
+        }
+    }
+};
+
+// The end of the run of one index that starts at `at`, eight indices at a time.
+std::size_t endOfRun(const std::uint8_t* indices, std::size_t at, std::size_t count)
+{
+    const std::uint8_t value = indices[at];
+    const std::uint64_t pattern = 0x0101010101010101ull * value;
+    std::size_t i = at + 1;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, indices + i, 8);
+        if (const std::uint64_t differ = word ^ pattern; differ != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return i + std::size_t(std::countr_zero(differ) >> 3);
+            else
+                return i + std::size_t(std::countl_zero(differ) >> 3);
+        }
+    }
+    while (i < count && indices[i] == value)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 void GifLzwEncoder::appendImageData(std::vector<std::uint8_t>& out, const std::uint8_t* indices, std::size_t count,
                                     int minCodeSize)
 {
@@ -73,45 +145,70 @@ void GifLzwEncoder::appendImageData(std::vector<std::uint8_t>& out, const std::u
     if (packed.size() < 2 * count + 16)
         packed.resize(2 * count + 16);
     struct TableKept;
-    auto& table = ThreadKept<std::array<std::uint32_t, kSlotMask + 1>, TableKept>::mine();
+    Table& table = ThreadKept<Table, TableKept>::mine();
 
     BitPacker bits {packed.data()};
     int width = minCodeSize + 1;
     std::uint32_t next = end + 1;
-    table.fill(kFree);
+    table.reset(clear);
     bits.put(clear, width);
-    if (count > 0) {
-        std::uint32_t prefix = indices[0];
-        for (std::size_t i = 1; i < count; ++i) {
-            const std::uint32_t index = indices[i];
-            const std::uint32_t key = index << 12 | prefix;
-            std::uint32_t slot = slotOf(key);
-            std::uint32_t entry;
-            while ((entry = table[slot]) != kFree && (entry >> 12) != key)
-                slot = (slot + 1) & kSlotMask;
-            if (entry != kFree) {
-                prefix = entry & 4095;
+    // The code of `prefix` goes out, and the string it names followed by `index` gets the next
+    // code (in `slot`), or the table is cleared when that would be the code never handed out.
+    auto emit = [&](std::uint32_t prefix, std::uint32_t index, std::uint32_t slot) {
+        bits.put(prefix, width);
+        if (next == kNeverHandedOut) {
+            bits.put(clear, width);
+            table.reset(clear);
+            width = minCodeSize + 1;
+            next = end + 1;
+            return;
+        }
+        table.add(slot, prefix, index, next);
+        // A reader adds this entry when it reads the next code, and widens from then on.
+        if (next == (1u << width))
+            ++width;
+        ++next;
+    };
+    std::size_t i = 0;
+    std::size_t runEnd = 0;
+    while (i < count) {
+        // A string starts at i: at a run of two or more, the longest run string with a code.
+        const std::uint32_t first = indices[i];
+        if (i >= runEnd)
+            runEnd = endOfRun(indices, i, count);
+        const std::size_t left = runEnd - i;
+        std::uint32_t prefix = first;
+        if (left >= 2) {
+            const std::size_t taken = std::min<std::size_t>(left, table.longestRun[first]);
+            prefix = table.runCodes[first * 4096 + taken];
+            i += taken;
+            if (taken < left) {
+                // The run goes on past the longest string: that string followed by one more.
+                std::uint32_t entry;
+                emit(prefix, first, table.find(first << 12 | prefix, entry));
                 continue;
             }
-            bits.put(prefix, width);
-            if (next == kNeverHandedOut) {
-                bits.put(clear, width);
-                table.fill(kFree);
-                width = minCodeSize + 1;
-                next = end + 1;
-            } else {
-                table[slot] = key << 12 | next;
-                // A reader adds this entry when it reads the next code, and widens from then on.
-                if (next == (1u << width))
-                    ++width;
-                ++next;
-            }
-            prefix = index;
+        } else {
+            ++i;
         }
-        bits.put(prefix, width);
-        // The reader adds an entry on that last code too, and may widen before the end code.
-        if (next == (1u << width) && width < 12)
-            ++width;
+        // The string grows one index at a time while the table knows it.
+        for (;; ++i) {
+            if (i == count) {
+                bits.put(prefix, width);
+                // The reader adds an entry on that last code too, and may widen before the end.
+                if (next == (1u << width) && width < 12)
+                    ++width;
+                break;
+            }
+            const std::uint32_t index = indices[i];
+            std::uint32_t entry;
+            const std::uint32_t slot = table.find(index << 12 | prefix, entry);
+            if (entry == kFree) {
+                emit(prefix, index, slot);
+                break;
+            }
+            prefix = entry & 4095;
+        }
     }
     bits.put(end, width);
     bits.flush();

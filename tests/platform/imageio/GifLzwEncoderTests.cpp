@@ -85,9 +85,39 @@ std::vector<std::uint8_t> oneFrameGif(const std::vector<std::uint8_t>& indices, 
     return gif;
 }
 
+int appendToVector(GifFileType* gif, const GifByteType* bytes, int length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + length);
+    return length;
+}
+
+// giflib's own coding of the same picture (its file from the code size byte to the trailer).
+std::vector<std::uint8_t> giflibImageData(const std::vector<std::uint8_t>& indices, int width, int minCodeSize)
+{
+    std::vector<std::uint8_t> file;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&file, appendToVector, &error);
+    if (!gif)
+        return {};
+    ColorMapObject* map = GifMakeMapObject(1 << minCodeSize, nullptr);
+    const int height = int(indices.size() / std::size_t(width));
+    EGifPutScreenDesc(gif, width, height, 8, 0, map);
+    EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+    EGifPutLine(gif, const_cast<GifByteType*>(indices.data()), int(indices.size()));
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    const std::size_t header = 6 + 7 + 3 * (std::size_t(1) << minCodeSize) + 10;
+    if (file.size() < header + 1)
+        return {};
+    return {file.begin() + std::ptrdiff_t(header), file.end() - 1};
+}
+
 } // namespace
 
-// Random pictures at every code size, read back by giflib index for index. The patterns reach
+// Random pictures at every code size, read back by giflib index for index, and coded byte for
+// byte as giflib's own coder codes them (the same greedy strings, widths and clears, so files
+// written before and after are the same). The patterns reach
 // what a coder gets wrong: the width growing at every power of two, the code that names the
 // string being added (a run of one index), strings thousands of indices long, and pictures long
 // enough for the table to fill and be cleared many times over.
@@ -141,6 +171,9 @@ TEST(GifLzwEncoder, GiflibReadsBackEveryIndexAtEveryCodeSize)
             indices.resize(indices.size() / std::size_t(width) * std::size_t(width));
             std::size_t dataBytes = 0;
             const auto gif = oneFrameGif(indices, width, minCodeSize, &dataBytes);
+            const std::size_t dataStart = gif.size() - 1 - dataBytes;
+            EXPECT_EQ(std::vector<std::uint8_t>(gif.begin() + std::ptrdiff_t(dataStart), gif.end() - 1),
+                      giflibImageData(indices, width, minCodeSize));
             // 4096 codes of 12 bits take 6,144 bytes, 6,170 with the block lengths.
             if (c.clearsTheTable) {
                 EXPECT_GT(dataBytes, std::size_t(7000));
@@ -152,6 +185,26 @@ TEST(GifLzwEncoder, GiflibReadsBackEveryIndexAtEveryCodeSize)
             const SavedImage& image = read.gif->SavedImages[0];
             ASSERT_EQ(std::size_t(image.ImageDesc.Width) * std::size_t(image.ImageDesc.Height), indices.size());
             ASSERT_EQ(std::memcmp(image.RasterBits, indices.data(), indices.size()), 0);
+        }
+    }
+}
+
+// Every length of one random row up to 1,500 indices: among them the pictures whose last code is
+// the one after which the width grows, where the end code must be written wider too.
+TEST(GifLzwEncoder, EveryLengthEndsAsGiflibEndsIt)
+{
+    std::mt19937 random(1500);
+    for (const int minCodeSize : {2, 5, 8}) {
+        std::uniform_int_distribution<int> index(0, (1 << minCodeSize) - 1);
+        std::vector<std::uint8_t> row(1500);
+        for (auto& value : row)
+            value = std::uint8_t(index(random));
+        for (std::size_t length = 1; length <= row.size(); ++length) {
+            SCOPED_TRACE("code size " + std::to_string(minCodeSize) + ", " + std::to_string(length) + " indices");
+            const std::vector<std::uint8_t> indices(row.begin(), row.begin() + std::ptrdiff_t(length));
+            std::vector<std::uint8_t> ours;
+            GifLzwEncoder::appendImageData(ours, indices.data(), indices.size(), minCodeSize);
+            ASSERT_EQ(ours, giflibImageData(indices, int(length), minCodeSize));
         }
     }
 }
