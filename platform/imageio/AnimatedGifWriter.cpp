@@ -73,9 +73,10 @@ Result<void> AnimatedGifWriter::addFrame(const Image& source, double delaySecond
         std::vector<std::uint8_t> head {'G', 'I', 'F', '8', '9', 'a'};
         putShort(head, m_width);
         putShort(head, m_height);
-        // No global colour table (every frame brings its own), 8 bits of colour resolution,
-        // background entry 0, square pixels.
-        head.insert(head.end(), {0x70, 0, 0});
+        // No global colour table (every frame brings its own; the size bits are ignored, all
+        // ones as files of this writer always had), 8 bits of colour resolution, background
+        // entry 0, square pixels.
+        head.insert(head.end(), {0x77, 0, 0});
         // The loop count, in the application extension every reader knows it from.
         head.insert(head.end(), {0x21, 0xff, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1});
         putShort(head, m_loopCount);
@@ -117,7 +118,8 @@ Result<void> AnimatedGifWriter::encodeFrame(const QuantizedImage& quantized, int
     const bool transparent = quantized.transparentIndex >= 0;
     bytes.insert(bytes.end(), {0x21, 0xf9, 4, std::uint8_t(2 << 2 | (transparent ? 1 : 0))});
     putShort(bytes, delay);
-    bytes.insert(bytes.end(), {std::uint8_t(transparent ? quantized.transparentIndex : 0), 0});
+    // Without transparency the entry byte is ignored: 255, as files of this writer always had.
+    bytes.insert(bytes.end(), {std::uint8_t(transparent ? quantized.transparentIndex : 255), 0});
 
     int tableSize = 2;
     while (tableSize < quantized.colorCount())
