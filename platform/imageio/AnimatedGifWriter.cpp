@@ -88,7 +88,9 @@ Result<void> AnimatedGifWriter::addFrame(const Image& source, double delaySecond
                                        "cannot write GIF: every frame must have the size of the first"));
     }
 
-    QuantizedImage quantized = ColorQuantizer::quantize(image.data(), m_width, m_height, image.bytesPerRow());
+    // Into the frame coded last time: its memory is free again once that coding is over, which
+    // the wait below makes sure of before the two change places.
+    ColorQuantizer::quantizeInto(m_quantizedFrame, image.data(), m_width, m_height, image.bytesPerRow());
     // The previous frame's coding must be done (and have succeeded) before this one's starts:
     // the file takes the frames in order, one coder call at a time.
     if (auto written = waitForCoding(); !written)
@@ -96,7 +98,7 @@ Result<void> AnimatedGifWriter::addFrame(const Image& source, double delaySecond
     ++m_frames;
     const int delay = delayInHundredths(delaySeconds);
     // The frame being coded is the writer's own until the next wait: nothing else touches it.
-    m_codedFrame = std::move(quantized);
+    std::swap(m_codedFrame, m_quantizedFrame);
     m_coding.run([this, delay] { m_codingResult = encodeFrame(m_codedFrame, delay); });
     return {};
 }
@@ -157,6 +159,8 @@ Result<void> AnimatedGifWriter::finish()
     if (auto written = m_file.write(&trailer, 1); !written)
         return fail(writeError(written.error()));
     m_begun = false;
+    m_codedFrame = {};
+    m_quantizedFrame = {};
     return m_file.commit();
 }
 
@@ -164,6 +168,8 @@ void AnimatedGifWriter::cancel()
 {
     waitForCoding();
     m_begun = false;
+    m_codedFrame = {};
+    m_quantizedFrame = {};
     m_file.discard();
     m_frames = 0;
 }

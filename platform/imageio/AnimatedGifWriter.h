@@ -56,6 +56,7 @@ private:
     // Frame N's coding runs beside the quantising of frame N+1.
     platform::BackgroundTaskInOrder m_coding;
     QuantizedImage m_codedFrame;
+    QuantizedImage m_quantizedFrame;
     std::vector<std::uint8_t> m_codedBytes;
     Result<void> m_codingResult;
 };

@@ -90,6 +90,11 @@ struct Box {
     std::uint64_t count;
     std::size_t begin;
     std::size_t end;
+    // What splitting it is worth: its pixels times its longest side, green weighted highest as
+    // the eye is most sensitive to it (0: nothing to split), and along which axis (the first of
+    // equal ones).
+    std::uint64_t score = 0;
+    int axis = 0;
 };
 
 inline int channelOf(int bin, int axis) { return (bin >> (10 - 5 * axis)) & 31; }
@@ -107,10 +112,19 @@ void shrink(Box& box, const std::vector<Bin>& bins, const std::vector<int>& memb
         }
     }
     box.count = count;
-    if (count == 0)
-        return;
-    std::memcpy(box.lo, lo, sizeof lo);
-    std::memcpy(box.hi, hi, sizeof hi);
+    if (count != 0) {
+        std::memcpy(box.lo, lo, sizeof lo);
+        std::memcpy(box.hi, hi, sizeof hi);
+    }
+    static const int weight[3] = {3, 4, 2};
+    box.score = 0;
+    box.axis = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int side = box.hi[axis] - box.lo[axis];
+        const std::uint64_t score = box.count * std::uint64_t(side * weight[axis]);
+        if (side > 0 && score > box.score)
+            box.score = score, box.axis = axis;
+    }
 }
 
 // `members`: the occupied bins, in any order.
@@ -120,26 +134,16 @@ std::vector<std::uint32_t> medianCut(const std::vector<Bin>& bins, std::vector<i
     boxes.push_back(Box {{0, 0, 0}, {31, 31, 31}, 0, 0, members.size()});
     shrink(boxes.back(), bins, members);
     while (int(boxes.size()) < limit) {
-        // Split the box with the most pixels times its longest side (green weighted highest,
-        // as the eye is most sensitive to it).
-        static const int weight[3] = {3, 4, 2};
+        // Split the box worth most (the first of equal ones).
         int best = -1;
         std::uint64_t bestScore = 0;
-        int bestAxis = 0;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (int axis = 0; axis < 3; ++axis) {
-                const int side = boxes[i].hi[axis] - boxes[i].lo[axis];
-                const std::uint64_t score = boxes[i].count * std::uint64_t(side * weight[axis]);
-                if (side > 0 && score > bestScore) {
-                    bestScore = score;
-                    best = int(i);
-                    bestAxis = axis;
-                }
-            }
-        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].score > bestScore)
+                bestScore = boxes[i].score, best = int(i);
         if (best < 0)
             break;
         Box& box = boxes[std::size_t(best)];
+        const int bestAxis = box.axis;
         // Counts along the axis, then the median plane.
         std::uint64_t along[32] = {};
         for (std::size_t i = box.begin; i < box.end; ++i)
@@ -238,8 +242,20 @@ QuantizedImage ColorQuantizer::quantize(const std::uint8_t* pixels, int width, i
                                         int maxColors)
 {
     QuantizedImage out;
-    if (pixels == nullptr || width < 1 || height < 1)
-        return out;
+    quantizeInto(out, pixels, width, height, bytesPerRow, maxColors);
+    return out;
+}
+
+void ColorQuantizer::quantizeInto(QuantizedImage& out, const std::uint8_t* pixels, int width, int height,
+                                  std::size_t bytesPerRow, int maxColors)
+{
+    out.palette.clear();
+    out.transparentIndex = -1;
+    if (pixels == nullptr || width < 1 || height < 1) {
+        out.width = out.height = 0;
+        out.indices.clear();
+        return;
+    }
     maxColors = std::clamp(maxColors, 2, 256);
     out.width = width;
     out.height = height;
@@ -287,6 +303,7 @@ QuantizedImage ColorQuantizer::quantize(const std::uint8_t* pixels, int width, i
     }
     const int limit = maxColors - (hasTransparent ? 1 : 0);
     std::vector<std::uint32_t> palette;
+    // Every index is written below: storage of the same size, reused, needs no clearing.
     out.indices.resize(count);
     ExactColors exact;
     struct MapKept;
@@ -351,7 +368,6 @@ QuantizedImage ColorQuantizer::quantize(const std::uint8_t* pixels, int width, i
         std::memset(at, index, run.length);
         at += run.length;
     }
-    return out;
 }
 
 } // namespace platform
