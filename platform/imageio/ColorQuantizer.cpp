@@ -80,6 +80,16 @@ bool collectExact(const std::vector<Run>& runs, int limit, std::vector<std::uint
     return true;
 }
 
+// The occupied bins of the 32 x 32 x 32 cube: each bin's number leads to its sums kept side by
+// side, so that the histogram's scattered additions touch 64 KB of slots and the few thousand
+// sums in use, not a megabyte of mostly empty bins.
+constexpr std::uint16_t kNoSlot = 0xffff;
+struct OccupiedBins {
+    const std::vector<Bin>& sums;
+    const std::vector<std::uint16_t>& slotOfBin;
+    const Bin& operator[](std::size_t bin) const { return sums[slotOfBin[bin]]; }
+};
+
 // A box of the colour cube: its bounds (inclusive, 0..31) and the occupied bins inside it,
 // kept as the range [begin, end) of one shared list of bin numbers. Boxes partition that list,
 // so a split and a shrink walk only the bins that hold pixels, never the empty cells of the
@@ -99,7 +109,7 @@ struct Box {
 
 inline int channelOf(int bin, int axis) { return (bin >> (10 - 5 * axis)) & 31; }
 
-void shrink(Box& box, const std::vector<Bin>& bins, const std::vector<int>& members)
+void shrink(Box& box, const OccupiedBins& bins, const std::vector<int>& members)
 {
     int lo[3] = {31, 31, 31}, hi[3] = {0, 0, 0};
     std::uint64_t count = 0;
@@ -127,8 +137,10 @@ void shrink(Box& box, const std::vector<Bin>& bins, const std::vector<int>& memb
     }
 }
 
-// `members`: the occupied bins, in any order.
-std::vector<std::uint32_t> medianCut(const std::vector<Bin>& bins, std::vector<int>& members, int limit)
+// `members`: the occupied bins, in any order. `entryOfMember`: the palette entry of the box each
+// member ends in, in the members' final order.
+std::vector<std::uint32_t> medianCut(const OccupiedBins& bins, std::vector<int>& members, int limit,
+                                     std::vector<std::uint8_t>& entryOfMember)
 {
     std::vector<Box> boxes;
     boxes.push_back(Box {{0, 0, 0}, {31, 31, 31}, 0, 0, members.size()});
@@ -169,11 +181,13 @@ std::vector<std::uint32_t> medianCut(const std::vector<Bin>& bins, std::vector<i
             boxes.push_back(upper);
     }
     std::vector<std::uint32_t> palette;
+    entryOfMember.assign(members.size(), 0);
     for (const Box& box : boxes) {
         std::uint64_t n = 0, r = 0, g = 0, b = 0;
         for (std::size_t i = box.begin; i < box.end; ++i) {
             const Bin& bin = bins[std::size_t(members[i])];
             n += bin.count, r += bin.r, g += bin.g, b += bin.b;
+            entryOfMember[i] = std::uint8_t(palette.size());
         }
         if (n > 0)
             palette.push_back(std::uint32_t((r + n / 2) / n) << 16 | std::uint32_t((g + n / 2) / n) << 8 |
@@ -197,10 +211,13 @@ struct NearestEntry {
         for (int k = 0; k < size; ++k) {
             const std::uint32_t c = palette[std::size_t(order[k])];
             index[k] = order[k];
+            positionOf[order[k]] = k;
             r[k] = int(c >> 16 & 255), g[k] = int(c >> 8 & 255), b[k] = int(c & 255);
         }
     }
-    int nearest(int red, int green, int blue) const
+    // `likely`: an entry that may well be the nearest (the one of the colour's own box): looked
+    // at first, it narrows the search from the start.
+    int nearest(int red, int green, int blue, int likely) const
     {
         if (size == 0)
             return 0;
@@ -212,6 +229,8 @@ struct NearestEntry {
             if (distance < best || (distance == best && index[k] < bestIndex))
                 best = distance, bestIndex = index[k];
         };
+        if (likely >= 0 && likely < size)
+            consider(positionOf[likely]);
         int up = int(std::lower_bound(g, g + size, green) - g);
         int down = up - 1;
         while (up < size || down >= 0) {
@@ -233,7 +252,7 @@ struct NearestEntry {
         return bestIndex;
     }
     int size = 0;
-    int r[256] = {}, g[256] = {}, b[256] = {}, index[256] = {};
+    int r[256] = {}, g[256] = {}, b[256] = {}, index[256] = {}, positionOf[256] = {};
 };
 
 } // namespace
@@ -315,11 +334,14 @@ void ColorQuantizer::quantizeInto(QuantizedImage& out, const std::uint8_t* pixel
         for (std::size_t i = 0; i < palette.size(); ++i)
             exact.index[exact.find(palette[i])] = std::uint8_t(i);
     } else {
-        // The bins are all empty between calls: each call empties the ones it filled.
-        struct BinsKept;
-        auto& bins = platform::ThreadKept<std::vector<Bin>, BinsKept>::mine();
-        if (bins.size() != std::size_t(kBins))
-            bins.assign(kBins, Bin {});
+        // No bin has a slot between calls: each call frees the ones it gave.
+        struct SlotsKept;
+        auto& slotOfBin = platform::ThreadKept<std::vector<std::uint16_t>, SlotsKept>::mine();
+        if (slotOfBin.size() != std::size_t(kBins))
+            slotOfBin.assign(kBins, kNoSlot);
+        struct SumsKept;
+        auto& sums = platform::ThreadKept<std::vector<Bin>, SumsKept>::mine();
+        sums.clear();
         struct MembersKept;
         auto& members = platform::ThreadKept<std::vector<int>, MembersKept>::mine();
         members.clear();
@@ -328,25 +350,34 @@ void ColorQuantizer::quantizeInto(QuantizedImage& out, const std::uint8_t* pixel
             if (c == kTransparent)
                 continue;
             const int i = binOf(c);
-            Bin& bin = bins[std::size_t(i)];
-            if (bin.count == 0)
+            std::uint16_t& slot = slotOfBin[std::size_t(i)];
+            if (slot == kNoSlot) {
+                slot = std::uint16_t(sums.size());
+                sums.emplace_back();
                 members.push_back(i);
+            }
+            Bin& bin = sums[slot];
             const std::uint64_t n = run.length;
             bin.count += run.length;
             bin.r += n * (c >> 16 & 255), bin.g += n * (c >> 8 & 255), bin.b += n * (c & 255);
         }
         std::sort(members.begin(), members.end());
-        palette = medianCut(bins, members, limit);
+        struct EntriesKept;
+        auto& entryOfMember = platform::ThreadKept<std::vector<std::uint8_t>, EntriesKept>::mine();
+        const OccupiedBins bins {sums, slotOfBin};
+        palette = medianCut(bins, members, limit, entryOfMember);
         // Each used bin maps to the palette entry nearest to its mean colour.
         const NearestEntry nearest(palette);
         map.resize(std::size_t(kBins));
-        for (int i : members) {
-            Bin& bin = bins[std::size_t(i)];
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const int i = members[k];
+            const Bin& bin = bins[std::size_t(i)];
             const std::uint32_t n = bin.count;
             map[std::size_t(i)] = std::uint8_t(nearest.nearest(int((bin.r + n / 2) / n), int((bin.g + n / 2) / n),
-                                                                int((bin.b + n / 2) / n)));
-            bin = Bin {};
+                                                                int((bin.b + n / 2) / n), entryOfMember[k]));
         }
+        for (const int i : members)
+            slotOfBin[std::size_t(i)] = kNoSlot;
     }
     if (palette.empty())
         palette.push_back(0);
