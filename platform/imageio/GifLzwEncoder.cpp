@@ -77,10 +77,12 @@ struct Table {
     std::array<std::uint16_t, 256> longestRun;
     std::unique_ptr<std::uint16_t[]> runCodes {new std::uint16_t[256 * 4096]};
 
-    void reset(std::uint32_t clear)
+    // Every index of a byte is set up, not only those below the clear code: an index out of
+    // range makes a picture no reader shows right, but never a read outside the tables.
+    void reset()
     {
         slots.fill(kFree);
-        for (std::uint32_t index = 0; index < clear; ++index) {
+        for (std::uint32_t index = 0; index < 256; ++index) {
             runLength[index] = 1;
             longestRun[index] = 1;
             runCodes[index * 4096 + 1] = std::uint16_t(index);
@@ -150,7 +152,7 @@ void GifLzwEncoder::appendImageData(std::vector<std::uint8_t>& out, const std::u
     BitPacker bits {packed.data()};
     int width = minCodeSize + 1;
     std::uint32_t next = end + 1;
-    table.reset(clear);
+    table.reset();
     bits.put(clear, width);
     // The code of `prefix` goes out, and the string it names followed by `index` gets the next
     // code (in `slot`), or the table is cleared when that would be the code never handed out.
@@ -158,7 +160,7 @@ void GifLzwEncoder::appendImageData(std::vector<std::uint8_t>& out, const std::u
         bits.put(prefix, width);
         if (next == kNeverHandedOut) {
             bits.put(clear, width);
-            table.reset(clear);
+            table.reset();
             width = minCodeSize + 1;
             next = end + 1;
             return;
