@@ -157,12 +157,30 @@ void MovieExporterSavePanel::movieExporterDidRenderFrameOfTotalFramesAndETATimeS
                                                                                      std::int64_t total,
                                                                                      const std::optional<std::string>& eta)
 {
-    std::weak_ptr<MovieExporterSavePanel> weak = weak_from_this();
     const std::string text = progressTextForFrame(frame, total, eta);
     const double progress = total > 0 ? double(float(frame) / float(total)) : 0.0;
-    platform::RunLoop::main().post([weak, text, progress] {
+    {
+        std::lock_guard lock(m_reportLock);
+        m_reportedProgress = progress;
+        m_reportedText = text;
+        if (m_reportPosted)
+            return;
+        m_reportPosted = true;
+    }
+    std::weak_ptr<MovieExporterSavePanel> weak = weak_from_this();
+    platform::RunLoop::main().post([weak] {
         auto self = weak.lock();
-        if (!self || !self->m_progressWindow)
+        if (!self)
+            return;
+        double progress;
+        std::string text;
+        {
+            std::lock_guard lock(self->m_reportLock);
+            self->m_reportPosted = false;
+            progress = self->m_reportedProgress;
+            text = self->m_reportedText;
+        }
+        if (!self->m_progressWindow)
             return;
         self->m_shownProgress = progress;
         self->m_shownProgressText = text;

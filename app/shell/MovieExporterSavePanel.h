@@ -73,4 +73,11 @@ private:
     bool m_finished = false;
     double m_shownProgress = 0;
     std::string m_shownProgressText;
+    // The worker's latest report, waiting for the main queue: a frame can be written faster
+    // than the main thread shows one, so one post at a time carries whichever report is latest
+    // when it runs, and the queue never fills with reports already out of date.
+    std::mutex m_reportLock;
+    bool m_reportPosted = false;
+    double m_reportedProgress = 0;
+    std::string m_reportedText;
 };

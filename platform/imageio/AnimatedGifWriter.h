@@ -12,10 +12,10 @@
 #include "platform/foundation/BackgroundTaskInOrder.h"
 #include "platform/imageio/ColorQuantizer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
-
-struct GifFileType;
+#include <vector>
 
 namespace platform {
 
@@ -44,10 +44,10 @@ private:
     Result<void> fail(Error error);
     // Waits for the frame being coded; its outcome.
     Result<void> waitForCoding();
-    Result<void> encodeFrame(QuantizedImage& quantized, int delay);
+    Result<void> encodeFrame(const QuantizedImage& quantized, int delay);
 
     AtomicFileWriter m_file;
-    GifFileType* m_gif = nullptr;
+    bool m_begun = false;
     std::string m_path;
     int m_loopCount = 1;
     int m_width = 0;
@@ -56,6 +56,8 @@ private:
     // Frame N's coding runs beside the quantising of frame N+1.
     platform::BackgroundTaskInOrder m_coding;
     QuantizedImage m_codedFrame;
+    QuantizedImage m_quantizedFrame;
+    std::vector<std::uint8_t> m_codedBytes;
     Result<void> m_codingResult;
 };
 

@@ -26,6 +26,10 @@ public:
     // transparent entry when one is needed.
     static QuantizedImage quantize(const std::uint8_t* pixels, int width, int height, std::size_t bytesPerRow,
                                    int maxColors = 256);
+    // The same into `out`, whose memory is reused: a writer that keeps one QuantizedImage for
+    // the frames of an animation pays for their indices once.
+    static void quantizeInto(QuantizedImage& out, const std::uint8_t* pixels, int width, int height,
+                             std::size_t bytesPerRow, int maxColors = 256);
 };
 
 } // namespace platform

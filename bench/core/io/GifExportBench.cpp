@@ -9,6 +9,11 @@
 //   remapping each frame to its palette. It is handed straight RGBA made once outside its time,
 //   which favours it slightly: ours reads the premultiplied frame inside its time.
 // Both report the PSNR of the 61 quantised frames against the rendered ones (RGB, all pixels).
+// The LZW coder alone, on the 61 frames quantised once beforehand, into memory:
+// - ours: the writer's coder (picture data, sub-blocks and all);
+// - baseline: giflib's EGifPutImageDesc and EGifPutLine, the frame's colour table included.
+// giflib reads ours back to the quantised indices before anything is timed; the counter
+// same_bytes says whether the two coders' picture data are byte for byte the same.
 // Argument: threads (1, or 0 for every core); libimagequant's OpenMP team is set to the same
 // count. Wall time is the real time of one export (or one pass over the frames), CPU the whole
 // process's processor time, worker threads included.
@@ -26,14 +31,17 @@
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/imageio/ColorQuantizer.h"
+#include "platform/imageio/GifLzwEncoder.h"
 
 #include <benchmark/benchmark.h>
+#include <gif_lib.h>
 #include <libimagequant.h>
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -279,6 +287,154 @@ void quantiserBenchmark(benchmark::State& state, bool ours)
 void BM_QuantiseOurs61Frames(benchmark::State& state) { quantiserBenchmark(state, true); }
 void BM_QuantiseLibimagequant61Frames(benchmark::State& state) { quantiserBenchmark(state, false); }
 
+// --- The LZW coder alone ----------------------------------------------------------------------
+
+const std::vector<platform::QuantizedImage>& quantisedFrames()
+{
+    static const std::vector<platform::QuantizedImage> frames = [] {
+        std::vector<platform::QuantizedImage> made;
+        for (const auto& frame : renderedFrames().premultiplied)
+            made.push_back(platform::ColorQuantizer::quantize(frame.data(), frame.width(), frame.height(), frame.bytesPerRow()));
+        return made;
+    }();
+    return frames;
+}
+
+int tableSizeOf(const platform::QuantizedImage& q)
+{
+    int size = 2;
+    while (size < q.colorCount())
+        size *= 2;
+    return size;
+}
+
+// Ours: every frame's picture data, one after the other.
+std::vector<std::uint8_t> codeOurs()
+{
+    std::vector<std::uint8_t> out;
+    for (const auto& q : quantisedFrames())
+        platform::GifLzwEncoder::appendImageData(out, q.indices.data(), q.indices.size(),
+                                                 platform::GifLzwEncoder::minCodeSizeForTableSize(tableSizeOf(q)));
+    return out;
+}
+
+int appendToVector(GifFileType* gif, const GifByteType* bytes, int length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + length);
+    return length;
+}
+
+// giflib: a whole file of the frames.
+std::vector<std::uint8_t> codeGiflib()
+{
+    std::vector<std::uint8_t> out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, appendToVector, &error);
+    if (!gif)
+        return {};
+    const auto& frames = quantisedFrames();
+    EGifPutScreenDesc(gif, frames.front().width, frames.front().height, 8, 0, nullptr);
+    for (const auto& q : frames) {
+        const int tableSize = tableSizeOf(q);
+        ColorMapObject* map = GifMakeMapObject(tableSize, nullptr);
+        for (int i = 0; i < q.colorCount(); ++i)
+            map->Colors[i] = {q.palette[std::size_t(3 * i)], q.palette[std::size_t(3 * i + 1)], q.palette[std::size_t(3 * i + 2)]};
+        EGifPutImageDesc(gif, 0, 0, q.width, q.height, false, map);
+        GifFreeMapObject(map);
+        EGifPutLine(gif, const_cast<GifByteType*>(q.indices.data()), int(q.indices.size()));
+    }
+    EGifCloseFile(gif, &error);
+    return out;
+}
+
+struct MemoryReader {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at = 0;
+};
+
+int readFromMemory(GifFileType* gif, GifByteType* into, int length)
+{
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    const std::size_t n = std::min<std::size_t>(std::size_t(length), reader->bytes->size() - reader->at);
+    std::memcpy(into, reader->bytes->data() + reader->at, n);
+    reader->at += n;
+    return int(n);
+}
+
+// Our picture data wrapped in a file of its own per frame, read back by giflib.
+bool giflibReadsOursBack()
+{
+    for (const auto& q : quantisedFrames()) {
+        const int tableSize = tableSizeOf(q);
+        int bits = 1;
+        while ((1 << bits) < tableSize)
+            ++bits;
+        std::vector<std::uint8_t> file {'G', 'I', 'F', '8', '9', 'a', std::uint8_t(q.width), std::uint8_t(q.width >> 8),
+                                        std::uint8_t(q.height), std::uint8_t(q.height >> 8), 0x70, 0, 0, 0x2c, 0, 0, 0, 0,
+                                        std::uint8_t(q.width), std::uint8_t(q.width >> 8), std::uint8_t(q.height),
+                                        std::uint8_t(q.height >> 8), std::uint8_t(0x80 | (bits - 1))};
+        file.insert(file.end(), q.palette.begin(), q.palette.end());
+        file.resize(file.size() + std::size_t(3 * tableSize) - q.palette.size(), 0);
+        platform::GifLzwEncoder::appendImageData(file, q.indices.data(), q.indices.size(),
+                                                 platform::GifLzwEncoder::minCodeSizeForTableSize(tableSize));
+        file.push_back(0x3b);
+        MemoryReader reader {&file};
+        int error = 0;
+        GifFileType* gif = DGifOpen(&reader, readFromMemory, &error);
+        if (!gif)
+            return false;
+        const bool same = DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1 &&
+                          std::memcmp(gif->SavedImages[0].RasterBits, q.indices.data(), q.indices.size()) == 0;
+        DGifCloseFile(gif, &error);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+void coderBenchmark(benchmark::State& state, bool ours)
+{
+    const int threads = threadsFor(state.range(0));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+    if (!giflibReadsOursBack()) {
+        state.SkipWithError("giflib does not read our picture data back to the quantised indices");
+        return;
+    }
+    // giflib's file holds each frame's colour table and descriptor before its picture data; ours
+    // is the picture data alone: the same bytes when ours is found, in order, inside giflib's.
+    const auto theirs = codeGiflib();
+    std::size_t bytes = 0;
+    bool sameBytes = true;
+    {
+        std::size_t at = 0;
+        for (const auto& q : quantisedFrames()) {
+            std::vector<std::uint8_t> one;
+            platform::GifLzwEncoder::appendImageData(one, q.indices.data(), q.indices.size(),
+                                                     platform::GifLzwEncoder::minCodeSizeForTableSize(tableSizeOf(q)));
+            const auto found = std::search(theirs.begin() + std::ptrdiff_t(at), theirs.end(), one.begin(), one.end());
+            if (found == theirs.end()) {
+                sameBytes = false;
+                break;
+            }
+            at = std::size_t(found - theirs.begin()) + one.size();
+        }
+    }
+    for (auto _ : state) {
+        auto out = ours ? codeOurs() : codeGiflib();
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["threads"] = threads;
+    state.counters["frames"] = kFrames;
+    state.counters["bytes"] = double(bytes);
+    state.counters["same_bytes"] = sameBytes ? 1 : 0;
+    state.SetLabel(std::string(ours ? "our LZW coder" : "giflib's coder") + ", the 61 quantised frames, into memory");
+}
+
+void BM_LzwCodeOurs61Frames(benchmark::State& state) { coderBenchmark(state, true); }
+void BM_LzwCodeGiflib61Frames(benchmark::State& state) { coderBenchmark(state, false); }
+
 #define GIF_BENCHMARK(name)                                                                                             \
     BENCHMARK(name)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3)
 
@@ -286,5 +442,8 @@ GIF_BENCHMARK(BM_GIFExport61Frames);
 GIF_BENCHMARK(BM_RenderSame61FramesAlone);
 GIF_BENCHMARK(BM_QuantiseOurs61Frames);
 GIF_BENCHMARK(BM_QuantiseLibimagequant61Frames);
+// The coders run on one thread.
+BENCHMARK(BM_LzwCodeOurs61Frames)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3);
+BENCHMARK(BM_LzwCodeGiflib61Frames)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3);
 
 } // namespace
