@@ -12,6 +12,8 @@
 #include "core/render/MNImageDescriptor.h"
 #include "core/compositor/MNSVGXMLNodeHelper.h"
 
+#include "platform/xml/XMLDocumentText.h"
+
 #include <fmt/format.h>
 #include <libxml/tree.h>
 
@@ -128,11 +130,7 @@ std::string MNCompositor::generateSVGStringAndUseBackgroundColorAndIncludeBackgr
         MNSVGXMLNodeHelper::appendChild(flip, fragment);
     MNSVGXMLNodeHelper::appendChild(root, flip);
 
-    xmlChar* text = nullptr;
-    int length = 0;
-    xmlDocDumpFormatMemoryEnc(document, &text, &length, "UTF-8", 1);
-    std::string result = text && length > 0 ? std::string(reinterpret_cast<const char*>(text), std::size_t(length)) : std::string();
-    xmlFree(text);
+    std::string result = platform::formattedUTF8TextOfXMLDocument(document);
     xmlFreeDoc(document);
     return result;
 }
