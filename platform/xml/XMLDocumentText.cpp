@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <cstring>
 
 namespace platform {
@@ -13,6 +14,34 @@ constexpr std::size_t kIndentSize = 2;
 constexpr int kDeepestIndent = 30;
 
 const char* text(const xmlChar* value) { return reinterpret_cast<const char*>(value); }
+
+enum class Byte : unsigned char { Plain, Escaped, End, Beyond };
+
+constexpr std::array<Byte, 256> attributeBytes()
+{
+    std::array<Byte, 256> table{};
+    table[0] = Byte::End;
+    for (unsigned char c : {'\n', '\r', '\t', '"', '<', '>', '&'})
+        table[c] = Byte::Escaped;
+    for (int c = 0x80; c < 256; ++c)
+        table[std::size_t(c)] = Byte::Beyond;
+    return table;
+}
+
+constexpr std::array<Byte, 256> kAttributeByte = attributeBytes();
+
+const char* escapeOf(unsigned char c)
+{
+    switch (c) {
+    case '\n': return "&#10;";
+    case '\r': return "&#13;";
+    case '\t': return "&#9;";
+    case '"': return "&quot;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    default: return "&amp;";
+    }
+}
 
 class Writer {
 public:
@@ -42,6 +71,20 @@ public:
         }
         return true;
     }
+
+    // One element standing at `level` of a document, as a line of its parent's.
+    bool elementLine(const xmlNode& node, int level)
+    {
+        if (node.type != XML_ELEMENT_NODE)
+            return false;
+        indent(level);
+        if (!element(node, level))
+            return false;
+        m_out += '\n';
+        return true;
+    }
+
+    void indent(int level) { m_out.append(std::size_t(level < kDeepestIndent ? level : kDeepestIndent) * kIndentSize, ' '); }
 
 private:
     // A quoted identifier of the doctype; one holding a quote is the dump's to write.
@@ -79,31 +122,23 @@ private:
         return true;
     }
 
-    void indent(int level) { m_out.append(std::size_t(level < kDeepestIndent ? level : kDeepestIndent) * kIndentSize, ' '); }
-
-    // The attribute escapes of the dump; false on a byte beyond ASCII.
+    // The attribute escapes of the dump; false on a byte beyond ASCII. Runs of plain bytes are
+    // found by table and copied whole.
     bool escaped(const char* value)
     {
-        const char* run = value;
-        for (const char* at = value;; ++at) {
-            const char* replacement = nullptr;
-            switch (*at) {
-            case '\0': m_out.append(run, at); return true;
-            case '\n': replacement = "&#10;"; break;
-            case '\r': replacement = "&#13;"; break;
-            case '\t': replacement = "&#9;"; break;
-            case '"': replacement = "&quot;"; break;
-            case '<': replacement = "&lt;"; break;
-            case '>': replacement = "&gt;"; break;
-            case '&': replacement = "&amp;"; break;
-            default:
-                if (static_cast<unsigned char>(*at) >= 0x80)
-                    return false;
-                continue;
+        const auto* at = reinterpret_cast<const unsigned char*>(value);
+        for (;;) {
+            const unsigned char* run = at;
+            while (kAttributeByte[*at] == Byte::Plain)
+                ++at;
+            m_out.append(reinterpret_cast<const char*>(run), std::size_t(at - run));
+            switch (kAttributeByte[*at]) {
+            case Byte::End: return true;
+            case Byte::Beyond: return false;
+            default: break;
             }
-            m_out.append(run, at);
-            m_out += replacement;
-            run = at + 1;
+            m_out += escapeOf(*at);
+            ++at;
         }
     }
 
@@ -170,6 +205,50 @@ std::string libxmlFormattedUTF8TextOfXMLDocument(_xmlDoc* document)
     std::string result = bytes && length > 0 ? std::string(text(bytes), std::size_t(length)) : std::string();
     xmlFree(bytes);
     return result;
+}
+
+void appendFormattedUTF8TextOfXMLElementAndFree(std::string& out, _xmlNode* element, int level)
+{
+    if (!element)
+        return;
+    if (level < 0)
+        level = 0;
+    const std::size_t start = out.size();
+    Writer writer(out);
+    if (writer.elementLine(*element, level)) {
+        xmlFreeNode(element);
+        return;
+    }
+    out.resize(start);
+    // The dump's own text of the element in a document where it stands at the same level, under
+    // a chain of plain ancestors; their lines and the declaration are known, and cut off.
+    xmlDocPtr scratch = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    std::string opening = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    std::string closing;
+    std::string lines;
+    Writer indents(lines);
+    xmlNodePtr parent = nullptr;
+    for (int i = 0; i < level; ++i) {
+        xmlNodePtr ancestor = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("a"));
+        if (parent)
+            xmlAddChild(parent, ancestor);
+        else
+            xmlDocSetRootElement(scratch, ancestor);
+        parent = ancestor;
+        lines.clear();
+        indents.indent(i);
+        opening += lines + "<a>\n";
+        closing.insert(0, lines + "</a>\n");
+    }
+    if (parent)
+        xmlAddChild(parent, element);
+    else
+        xmlDocSetRootElement(scratch, element);
+    const std::string text = libxmlFormattedUTF8TextOfXMLDocument(scratch);
+    xmlFreeDoc(scratch);
+    if (text.size() >= opening.size() + closing.size() && text.compare(0, opening.size(), opening) == 0 &&
+        text.compare(text.size() - closing.size(), closing.size(), closing) == 0)
+        out.append(text, opening.size(), text.size() - opening.size() - closing.size());
 }
 
 std::string formattedUTF8TextOfXMLDocument(_xmlDoc* document)

@@ -11,10 +11,17 @@
 #include <string>
 
 struct _xmlDoc;
+struct _xmlNode;
 
 namespace platform {
 
 std::string formattedUTF8TextOfXMLDocument(_xmlDoc* document);
+// What that dump writes for `element` (detached, never linked) and everything below it when the
+// element stands at `level` of a document (the root at 0, its children at 1): the indent, the
+// element, the line end. The element is freed: a writer that writes each piece as it is made and
+// lets it go at once reuses the same few blocks of memory, where a whole tree of a large file is
+// hundreds of thousands of blocks to allocate, walk and free.
+void appendFormattedUTF8TextOfXMLElementAndFree(std::string& out, _xmlNode* element, int level);
 // Always libxml2's own dump (what the function above must equal).
 std::string libxmlFormattedUTF8TextOfXMLDocument(_xmlDoc* document);
 

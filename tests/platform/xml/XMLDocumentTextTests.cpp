@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +165,68 @@ TEST(XMLDocumentText, AnAttributeOfEveryByteEqualsTheDumpWhicheverWritesIt)
         withRoot(document, element("e", {{"v", value}}));
         EXPECT_EQ(formattedUTF8TextOfXMLDocument(document), libxmlFormattedUTF8TextOfXMLDocument(document));
         xmlFreeDoc(document);
+    }
+}
+
+// Pieces written one by one at their level, then put between the lines of their ancestors,
+// against the dump of one document holding them all.
+TEST(XMLDocumentText, PiecesWrittenAloneEqualTheDumpOfTheWholeDocument)
+{
+    struct Piece {
+        const char* name;
+        std::function<xmlNodePtr()> make;
+    };
+    const std::vector<Piece> pieces = {
+        {"a path with escaped attributes", [] { return element("path", {{"d", "M0 0L1 1Z"}, {"style", "a<b&\"c\"\n"}}); }},
+        {"a gradient with stops", [] { return element("linearGradient", {{"id", "g1_1"}}, {element("stop", {{"offset", "0%"}}), element("stop")}); }},
+        {"a deep group", [] { return nested(35); }},
+        {"text among children", [] { return element("a", {}, {element("b"), xmlNewText(xml("x & y")), element("c")}); }},
+        {"text deeper down", [] { return element("g", {}, {element("title", {}, {xmlNewText(xml("caf\xc3\xa9 <"))}), element("path")}); }},
+        {"a comment", [] { return element("g", {}, {xmlNewComment(xml(" c ")), element("b")}); }},
+        {"bytes beyond ASCII in an attribute", [] { return element("a", {{"name", "caf\xc3\xa9"}}); }},
+        {"a byte that is not UTF-8", [] { return element("a", {{"name", "x\xff"}}); }},
+        {"its own namespace",
+         [] {
+             xmlNodePtr node = element("g");
+             xmlNsPtr ns = xmlNewNs(node, xml("urn:x"), xml("x"));
+             xmlNewChild(node, ns, xml("path"), nullptr);
+             return node;
+         }},
+    };
+    for (int level : {0, 1, 2, 3, 33}) {
+        for (const Piece& piece : pieces) {
+            SCOPED_TRACE(std::string(piece.name) + " at level " + std::to_string(level));
+            // The whole document: `level` ancestors, the innermost holding the piece twice.
+            xmlDocPtr whole = xmlNewDoc(xml("1.0"));
+            xmlNodePtr parent = nullptr;
+            for (int i = 0; i < level; ++i) {
+                xmlNodePtr ancestor = element("g", {{"level", std::to_string(i).c_str()}});
+                if (parent)
+                    xmlAddChild(parent, ancestor);
+                else
+                    xmlDocSetRootElement(whole, ancestor);
+                parent = ancestor;
+            }
+            if (level == 0) {
+                xmlDocSetRootElement(whole, piece.make());
+            } else {
+                xmlAddChild(parent, piece.make());
+                xmlAddChild(parent, piece.make());
+            }
+            const std::string expected = libxmlFormattedUTF8TextOfXMLDocument(whole);
+            xmlFreeDoc(whole);
+
+            // The same document as the frame of ancestors with the pieces written alone between.
+            std::string written = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+            for (int i = 0; i < level; ++i)
+                written += std::string(std::size_t(std::min(i, 30) * 2), ' ') + "<g level=\"" + std::to_string(i) + "\">\n";
+            platform::appendFormattedUTF8TextOfXMLElementAndFree(written, piece.make(), level);
+            if (level > 0)
+                platform::appendFormattedUTF8TextOfXMLElementAndFree(written, piece.make(), level);
+            for (int i = level - 1; i >= 0; --i)
+                written += std::string(std::size_t(std::min(i, 30) * 2), ' ') + "</g>\n";
+            EXPECT_EQ(written, expected);
+        }
     }
 }
 
