@@ -1,5 +1,6 @@
 #include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 
+#include "core/helpers/HVNumberText.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNLogging.h"
@@ -48,8 +49,12 @@ _xmlNode* MNCompositorObjectRepresentationPathPlane::svgXMLNodePlaneAndReturnSVG
         return nullptr;
     _xmlNode* base = MNSVGXMLNodeHelper::newElement("path");
     MNSVGXMLNodeHelper::setAttribute(base, "d", data);
-    MNSVGXMLNodeHelper::setAttribute(base, "transform",
-                                     fmt::format("scale({:f},{:f}) translate({:f},{:f})", 1.0, 1.0, rect().origin.x, rect().origin.y));
+    std::string transform = "scale(1.000000,1.000000) translate(";
+    HVNumberText::appendSixDecimals(transform, rect().origin.x);
+    transform += ',';
+    HVNumberText::appendSixDecimals(transform, rect().origin.y);
+    transform += ')';
+    MNSVGXMLNodeHelper::setAttribute(base, "transform", transform);
 
     // A modifier that covers the path hides the plain path; so does any enabled modifier unless
     // the plane asks for the path to be drawn under it.
@@ -108,7 +113,7 @@ _xmlNode* MNCompositorObjectRepresentationPathPlane::svgXMLNodePlaneAndReturnSVG
 
     // The plane's opacity multiplies what the fill wrote (its colour's alpha).
     const double existing = numberOf(MNSVGXMLNodeHelper::attribute(current, "opacity")).value_or(1.0);
-    MNSVGXMLNodeHelper::setAttribute(current, "opacity", fmt::format("{:f}", double(float(opacity())) * existing));
+    MNSVGXMLNodeHelper::setAttribute(current, "opacity", HVNumberText::sixDecimals(double(float(opacity())) * existing));
     addBlendModePropertiesToNode(current);
     if (nodes.size() == 1)
         return nodes.front();

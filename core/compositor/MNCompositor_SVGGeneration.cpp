@@ -3,6 +3,7 @@
 
 #include "core/compositor/MNCompositor.h"
 
+#include "core/helpers/HVNumberText.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNObjectsContainer.h"
@@ -11,6 +12,8 @@
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 #include "core/render/MNImageDescriptor.h"
 #include "core/compositor/MNSVGXMLNodeHelper.h"
+
+#include "platform/xml/XMLDocumentText.h"
 
 #include <fmt/format.h>
 #include <libxml/tree.h>
@@ -69,8 +72,17 @@ std::string MNCompositor::generateSVGStringAndUseBackgroundColorAndIncludeBackgr
     }
     std::stable_sort(planes.begin(), planes.end(), [](const auto& a, const auto& b) { return a->zOrder() < b->zOrder(); });
 
-    std::vector<_xmlNode*> fragments;
-    std::vector<_xmlNode*> definitions;
+    // Each piece is written the moment it is made and let go: the file's text is the same as
+    // that of one tree holding them all (the definitions and the pieces stand two levels down,
+    // under "defs" and the flipping group), without the hundreds of thousands of blocks such a
+    // tree of a large canvas would allocate, walk and free.
+    constexpr int kPieceLevel = 2;
+    std::string fragments;
+    std::string definitions;
+    auto writeDefinitions = [&](const std::vector<_xmlNode*>& nodes) {
+        for (_xmlNode* definition : nodes)
+            platform::appendFormattedUTF8TextOfXMLElementAndFree(definitions, definition, kPieceLevel);
+    };
     std::set<std::string> underlaidGroups;
     for (const auto& plane : planes) {
         const auto& group = plane->antiAliasingGroupIdentifier();
@@ -79,14 +91,17 @@ std::string MNCompositor::generateSVGStringAndUseBackgroundColorAndIncludeBackgr
             if (_xmlNode* underlay =
                     svgXMLNodePlaneForAntiAliasingUnderlayAndReturnSVGDefsNodesForAntiAliasingGroupIdentifierInPlanesWithExportSize(
                         underlayDefinitions, *group, planes, canvasSize))
-                fragments.push_back(underlay);
-            definitions.insert(definitions.end(), underlayDefinitions.begin(), underlayDefinitions.end());
+                platform::appendFormattedUTF8TextOfXMLElementAndFree(fragments, underlay, kPieceLevel);
+            writeDefinitions(underlayDefinitions);
         }
         std::vector<_xmlNode*> planeDefinitions;
         if (_xmlNode* fragment = plane->svgXMLNodePlaneAndReturnSVGDefsNodes(planeDefinitions))
-            fragments.push_back(fragment);
-        definitions.insert(definitions.end(), planeDefinitions.begin(), planeDefinitions.end());
+            platform::appendFormattedUTF8TextOfXMLElementAndFree(fragments, fragment, kPieceLevel);
+        writeDefinitions(planeDefinitions);
     }
+    // Where the written pieces go in the document's own text: the one line of a stand-in.
+    constexpr const char* kStandIn = "mondrel-written-pieces";
+    const std::string standInLine = std::string(std::size_t(kPieceLevel) * 2, ' ') + "<" + kStandIn + "/>\n";
 
     xmlDocPtr document = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     document->standalone = 1;
@@ -104,8 +119,7 @@ std::string MNCompositor::generateSVGStringAndUseBackgroundColorAndIncludeBackgr
 
     if (!definitions.empty()) {
         _xmlNode* defs = MNSVGXMLNodeHelper::newElement("defs");
-        for (_xmlNode* definition : definitions)
-            MNSVGXMLNodeHelper::appendChild(defs, definition);
+        MNSVGXMLNodeHelper::appendChild(defs, MNSVGXMLNodeHelper::newElement(kStandIn));
         MNSVGXMLNodeHelper::appendChild(root, defs);
     }
     // Inside this group the planes keep their own coordinates: canvas points with y up.
@@ -124,16 +138,28 @@ std::string MNCompositor::generateSVGStringAndUseBackgroundColorAndIncludeBackgr
                                                      rgbByte(rgb.components[2])));
         MNSVGXMLNodeHelper::appendChild(flip, rect);
     }
-    for (_xmlNode* fragment : fragments)
-        MNSVGXMLNodeHelper::appendChild(flip, fragment);
+    if (!fragments.empty())
+        MNSVGXMLNodeHelper::appendChild(flip, MNSVGXMLNodeHelper::newElement(kStandIn));
     MNSVGXMLNodeHelper::appendChild(root, flip);
 
-    xmlChar* text = nullptr;
-    int length = 0;
-    xmlDocDumpFormatMemoryEnc(document, &text, &length, "UTF-8", 1);
-    std::string result = text && length > 0 ? std::string(reinterpret_cast<const char*>(text), std::size_t(length)) : std::string();
-    xmlFree(text);
+    const std::string frame = platform::formattedUTF8TextOfXMLDocument(document);
     xmlFreeDoc(document);
+    // The frame's attributes are escaped and cannot hold a "<": the stand-ins are the only such
+    // lines, the one in the definitions first.
+    std::string result;
+    result.reserve(frame.size() + definitions.size() + fragments.size());
+    std::size_t at = 0;
+    for (const std::string* pieces : {&definitions, &fragments}) {
+        if (pieces->empty())
+            continue;
+        const std::size_t line = frame.find(standInLine, at);
+        if (line == std::string::npos)
+            break;
+        result.append(frame, at, line - at);
+        result += *pieces;
+        at = line + standInLine.size();
+    }
+    result.append(frame, at, std::string::npos);
     return result;
 }
 
@@ -191,7 +217,11 @@ std::string MNCompositor::svgDefinitionIdentifierWithPrefixForOwnerAndPlane(cons
     auto& planes = m_svgDefinitionNumbers.planes;
     const std::uint64_t ownerNumber = owners.emplace(owner, owners.size() + 1).first->second;
     const std::uint64_t planeNumber = planes.emplace(planeIdentifier, planes.size() + 1).first->second;
-    return fmt::format("{}{}_{}", prefix, ownerNumber, planeNumber);
+    std::string identifier = prefix;
+    HVNumberText::appendInteger(identifier, std::int64_t(ownerNumber));
+    identifier += '_';
+    HVNumberText::appendInteger(identifier, std::int64_t(planeNumber));
+    return identifier;
 }
 
 std::uint64_t MNCompositor::nextSVGDefinitionNumberForKind(const std::string& kind)

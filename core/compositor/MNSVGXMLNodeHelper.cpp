@@ -13,10 +13,26 @@ _xmlNode* MNSVGXMLNodeHelper::newElement(std::string_view name)
     return xmlNewNode(nullptr, xml(std::string(name)));
 }
 
+_xmlNode* MNSVGXMLNodeHelper::newElement(const char* name)
+{
+    return xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>(name));
+}
+
 void MNSVGXMLNodeHelper::setAttribute(_xmlNode* node, std::string_view name, std::string_view value)
 {
     if (node)
         xmlSetProp(node, xml(std::string(name)), xml(std::string(value)));
+}
+
+void MNSVGXMLNodeHelper::setAttribute(_xmlNode* node, const char* name, const std::string& value)
+{
+    setAttribute(node, name, value.c_str());
+}
+
+void MNSVGXMLNodeHelper::setAttribute(_xmlNode* node, const char* name, const char* value)
+{
+    if (node)
+        xmlSetProp(node, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(value));
 }
 
 std::optional<std::string> MNSVGXMLNodeHelper::attribute(const _xmlNode* node, std::string_view name)

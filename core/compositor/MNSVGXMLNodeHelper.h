@@ -15,8 +15,13 @@ class MNSVGXMLNodeHelper
 public:
     // A new element without document or parent; the caller owns it until it is linked.
     static _xmlNode* newElement(std::string_view name);
-    // Sets (replaces, or appends at the end of the attributes) one attribute.
+    static _xmlNode* newElement(const char* name);
+    // Sets (replaces, or appends at the end of the attributes) one attribute. The overloads of
+    // terminated text hand it to libxml2 as it is: a view is copied to be terminated first,
+    // which for path data and pictures is the whole attribute once more.
     static void setAttribute(_xmlNode* node, std::string_view name, std::string_view value);
+    static void setAttribute(_xmlNode* node, const char* name, const std::string& value);
+    static void setAttribute(_xmlNode* node, const char* name, const char* value);
     static std::optional<std::string> attribute(const _xmlNode* node, std::string_view name);
     // Links `child` as the last child of `parent`.
     static void appendChild(_xmlNode* parent, _xmlNode* child);

@@ -1,6 +1,7 @@
 #include "core/paint/MNColor.h"
 
 #include "core/helpers/HVColorHelper.h"
+#include "core/helpers/HVNumberText.h"
 #include "core/helpers/ProcessRandom.h"
 #include "core/paint/MNColorConversions.h"
 #include "core/paint/MNColorHandle.h"
@@ -380,14 +381,8 @@ std::string MNColor::colorHash() const
 
 std::string MNColor::hexadecimalColorString() const
 {
-    // Decoded components are stored unchanged: keep the text two digits per channel.
-    auto byte = [](double component) {
-        const double scaled = component * 255.0;
-        if (!(scaled > 0))
-            return 0;
-        return scaled >= 255.0 ? 255 : static_cast<int>(scaled);
-    };
-    return fmt::format("#{:02x}{:02x}{:02x}", byte(m_r), byte(m_g), byte(m_b));
+    // Decoded components are stored unchanged: the text keeps two digits per channel.
+    return HVNumberText::hexadecimalColorString(m_r, m_g, m_b);
 }
 
 // --- Identity, name, membership ----------------------------------------------------------------

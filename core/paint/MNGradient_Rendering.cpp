@@ -2,6 +2,7 @@
 
 #include "core/helpers/HVContextHelper.h"
 #include "core/helpers/HVGradientsHelper.h"
+#include "core/helpers/HVNumberText.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNGradientStep.h"
@@ -10,7 +11,6 @@
 #include "platform/graphics/Gradient.h"
 #include "platform/graphics/GraphicsContext.h"
 
-#include <fmt/format.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -287,8 +287,13 @@ void MNGradient::addStopsOfSVGElement(_xmlNode* element, float startDeltaOffset,
         const std::string hex = color ? color->hexadecimalColorString() : std::string("#000000");
         const double alpha = color ? color->a() : 0.0;
         xmlNodePtr stop = xmlNewChild(element, nullptr, xml("stop"), nullptr);
-        xmlNewProp(stop, xml("offset"), xml(fmt::format("{}%", percent).c_str()));
-        xmlNewProp(stop, xml("style"), xml(fmt::format("stop-color:{};stop-opacity:{:f}", hex, alpha).c_str()));
+        std::string offset;
+        HVNumberText::appendInteger(offset, percent);
+        offset += '%';
+        std::string style = "stop-color:" + hex + ";stop-opacity:";
+        HVNumberText::appendSixDecimals(style, alpha);
+        xmlNewProp(stop, xml("offset"), xml(offset.c_str()));
+        xmlNewProp(stop, xml("style"), xml(style.c_str()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/filters/fills/MNFilterPaintSupport.h"
 
 #include "core/model/MNFilterCollection.h"
+#include "core/helpers/HVNumberText.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
@@ -23,7 +24,6 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UndoManager.h"
 
-#include <fmt/format.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -255,16 +255,10 @@ std::optional<_xmlNode*> MNFillWithColorFilter::
         return node;
     const auto values = m_color.components();
     const platform::Color modified = colorAfterModifiers(colorModifiers);
-    auto hex = MNColor::create(nullptr, true);
-    hex->setR(modified.components[0]);
-    hex->setG(modified.components[1]);
-    hex->setB(modified.components[2]);
-    hex->setA(modified.components[3]);
-    const std::string fill = hex->hexadecimalColorString();
-    const std::string opacity = fmt::format("{:f}", values ? (*values)[3] : 0.0);
+    const std::string fill = HVNumberText::hexadecimalColorString(modified.components[0], modified.components[1], modified.components[2]);
+    const std::string opacity = HVNumberText::sixDecimals(values ? (*values)[3] : 0.0);
     xmlSetProp(node, reinterpret_cast<const xmlChar*>("fill"), reinterpret_cast<const xmlChar*>(fill.c_str()));
     xmlSetProp(node, reinterpret_cast<const xmlChar*>("opacity"), reinterpret_cast<const xmlChar*>(opacity.c_str()));
-    hex->teardown();
     return node;
 }
 

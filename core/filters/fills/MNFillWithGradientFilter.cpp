@@ -4,6 +4,7 @@
 
 #include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
+#include "core/helpers/HVNumberText.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
@@ -49,7 +50,9 @@ namespace {
 // The percentage of the offset along a side; 0 for a side without length.
 std::string percentOf(double offset, double side)
 {
-    return fmt::format("{:f}%", side != 0 && std::isfinite(side) ? 100 * offset / side : 0.0);
+    std::string text = HVNumberText::sixDecimals(side != 0 && std::isfinite(side) ? 100 * offset / side : 0.0);
+    text += '%';
+    return text;
 }
 
 } // namespace
