@@ -17,9 +17,10 @@
 class MNAcceleratedContextViewDamageRegion
 {
 public:
-    // Each pass culls the layers its rectangle does not reach (by their frames), so a frame can
-    // afford a rectangle for each of dozens of moved shapes rather than the bands joining them.
-    static constexpr std::size_t kMaximumRectCount = 32;
+    // Each pass visits only the layers its rectangle reaches (found through each parent's grid of
+    // its children, see MNAcceleratedContextViewSubLayerGrid), so a frame can afford a rectangle
+    // for each of a hundred shapes spread over the view rather than the bands joining them.
+    static constexpr std::size_t kMaximumRectCount = 256;
 
     // Area a union may add over the rectangles it joins and still be taken: drawing one more
     // rectangle costs about as much as this many more points (or pixels).
@@ -46,5 +47,7 @@ private:
     mutable std::vector<platform::Rect> m_rects;
     mutable std::vector<platform::Rect> m_disjoint;
     mutable bool m_disjointIsCurrent = true;
+    // How many rectangles the last join left.
+    mutable std::size_t m_rectsAfterLastJoin = 0;
     double m_joinSlackArea;
 };
