@@ -358,7 +358,7 @@ bool MNAcceleratedContextView::takeRedrawRegionForDrawable(const void* drawableK
         // Unknown contents: drawn whole, tracked from now on.
         if (m_drawableDamage.size() >= 3)
             m_drawableDamage.erase(m_drawableDamage.begin());
-        m_drawableDamage.push_back(DrawableDamage{drawableKey, MNAcceleratedContextViewDamageRegion(kDamageJoinSlackArea)});
+        m_drawableDamage.push_back(DrawableDamage{drawableKey, MNAcceleratedContextViewDamageRegion()});
         return false;
     }
     const MNAcceleratedContextViewDamageRegion damage = found->inView;
@@ -373,7 +373,7 @@ bool MNAcceleratedContextView::takeRedrawRegionForDrawable(const void* drawableK
     // Whole pixels, widened for anti-aliasing (and for the post-process pass, which reads
     // neighbours). Widened rectangles may overlap again: the region in pixels keeps them apart.
     const double margin = m_useFXAAPostProcess && shouldUseFXAAPostProcess() ? 12 : 2;
-    MNAcceleratedContextViewDamageRegion inPixels(kDamageJoinSlackArea * scale * scale);
+    MNAcceleratedContextViewDamageRegion inPixels(1024 * scale * scale);
     for (const auto& rect : damage.rects()) {
         const double x0 = std::max(0.0, std::floor(rect.origin.x * scale) - margin);
         const double y0 = std::max(0.0, std::floor(rect.origin.y * scale) - margin);

@@ -56,12 +56,6 @@ public:
     static constexpr std::int64_t kMaximumCommandBuffersInFlightBeforeWaiting = 3;
     static constexpr double kLiveScrollEndDelay = 0.25;
     static constexpr double kLinesPerWheelNotch = 10.0;
-    // Area (view points) a join of two damaged rectangles may add and still be taken. A pass
-    // costs the walk of the layers it reaches and the set-up of each of their draws whatever its
-    // size: on a canvas of shapes a few dozen points apart (the moved shapes of a drag spread
-    // over it), a rectangle per shape drew each neighbour in several passes and cost more than
-    // the larger area a join of neighbours fills.
-    static constexpr double kDamageJoinSlackArea = 4096.0;
 
     // What an anti-aliasing preference value asks of the surface.
     struct AntiAliasing {
@@ -260,11 +254,11 @@ private:
     // Damage since the last frame: everything, or the reported rectangles (view points; empty
     // when nothing was reported).
     bool m_damageIsFull = true;
-    MNAcceleratedContextViewDamageRegion m_damageInView{kDamageJoinSlackArea};
+    MNAcceleratedContextViewDamageRegion m_damageInView;
     // Per drawable (its texture): what changed since it was last drawn.
     struct DrawableDamage {
         const void* key = nullptr;
-        MNAcceleratedContextViewDamageRegion inView{kDamageJoinSlackArea};
+        MNAcceleratedContextViewDamageRegion inView;
     };
     std::vector<DrawableDamage> m_drawableDamage;
     std::optional<platform::Rect> m_partialRedrawRectInView;

@@ -425,7 +425,11 @@ void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersWithTransform(MNBas
             }
             children.push_back(child);
         };
-        if (cull && keepsAxes && sorted.size() > kChildrenWorthAGrid) {
+        // Only for partial frames (the view marks the frame it draws as partial before its
+        // passes): a whole frame reaches nearly every child, and the grid, made again after
+        // any child moved, would cost more than it saves.
+        const bool partialFrame = m_view && m_view->lastFrameWasPartial();
+        if (cull && keepsAxes && partialFrame && sorted.size() > kChildrenWorthAGrid) {
             std::vector<std::uint32_t> candidates;
             subLayerGrid().candidatesMeeting(reach, candidates);
             for (std::uint32_t i : candidates)

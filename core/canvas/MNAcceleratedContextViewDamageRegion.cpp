@@ -120,7 +120,6 @@ void MNAcceleratedContextViewDamageRegion::clear()
     m_rects.clear();
     m_disjoint.clear();
     m_disjointIsCurrent = true;
-    m_rectsAfterLastJoin = 0;
 }
 
 void MNAcceleratedContextViewDamageRegion::addRect(const platform::Rect& rect)
@@ -133,10 +132,7 @@ void MNAcceleratedContextViewDamageRegion::addRect(const platform::Rect& rect)
             return;
     m_rects.push_back(rect);
     m_disjointIsCurrent = false;
-    // Joining again only once the count has doubled since the last join keeps a burst of
-    // hundreds of rectangles (a drag of a hundred shapes) from paying a quadratic sweep for
-    // each one.
-    if (m_rects.size() > std::max(kPendingRectsBeforeJoining, 2 * m_rectsAfterLastJoin))
+    if (m_rects.size() > kPendingRectsBeforeJoining)
         joinCheapUnionsAndLimitCount();
 }
 
@@ -170,7 +166,6 @@ void MNAcceleratedContextViewDamageRegion::joinCheapUnionsAndLimitCount() const
     }
     while (m_rects.size() > kMaximumRectCount)
         joinCheapestPair(m_rects);
-    m_rectsAfterLastJoin = m_rects.size();
 }
 
 const std::vector<platform::Rect>& MNAcceleratedContextViewDamageRegion::rects() const

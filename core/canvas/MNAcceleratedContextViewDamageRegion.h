@@ -17,10 +17,13 @@
 class MNAcceleratedContextViewDamageRegion
 {
 public:
-    // Each pass visits only the layers its rectangle reaches (found through each parent's grid of
-    // its children, see MNAcceleratedContextViewSubLayerGrid), so a frame can afford a rectangle
-    // for each of a hundred shapes spread over the view rather than the bands joining them.
-    static constexpr std::size_t kMaximumRectCount = 256;
+    // Each pass visits the layers its rectangle reaches (through each parent's grid of its
+    // children, MNAcceleratedContextViewSubLayerGrid), so a frame can afford a rectangle for
+    // each of dozens of moved shapes rather than the bands joining them. Not hundreds: a pass
+    // still sets up every draw it reaches on the frame's thread, and a hundred passes over a
+    // canvas of close shapes drew their neighbours several times, slower than one whole frame
+    // whose pixels the device's workers share.
+    static constexpr std::size_t kMaximumRectCount = 32;
 
     // Area a union may add over the rectangles it joins and still be taken: drawing one more
     // rectangle costs about as much as this many more points (or pixels).
@@ -47,7 +50,5 @@ private:
     mutable std::vector<platform::Rect> m_rects;
     mutable std::vector<platform::Rect> m_disjoint;
     mutable bool m_disjointIsCurrent = true;
-    // How many rectangles the last join left.
-    mutable std::size_t m_rectsAfterLastJoin = 0;
     double m_joinSlackArea;
 };
