@@ -2,6 +2,7 @@
 
 #include "core/canvas/MNAcceleratedContextView.h"
 #include "core/canvas/MNAcceleratedContextViewRootLayer.h"
+#include "core/canvas/MNAcceleratedContextViewSubLayerGrid.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/render/MNBaseMetalDrawingContext.h"
 
@@ -42,6 +43,7 @@ void MNAcceleratedContextViewBaseLayer::teardown()
             child->teardown();
     }
     m_subLayersSortedByZOrder.reset();
+    m_subLayerGrid.reset();
     m_superLayer.reset();
     platform::Object::teardown();
 }
@@ -66,12 +68,14 @@ void MNAcceleratedContextViewBaseLayer::setFrame(const platform::Rect& frame)
         };
         const bool before = meetsView(m_frame);
         m_frame = frame;
+        dropParentsSubLayerGrid();
         if (before != meetsView(m_frame))
             m_view->needsRedisplay();
         return;
     }
     reportDamage(drawnRectInRootLayer());
     m_frame = frame;
+    dropParentsSubLayerGrid();
     requestRedisplay();
 }
 
@@ -90,7 +94,24 @@ void MNAcceleratedContextViewBaseLayer::setAdditionalTransform(const platform::A
         return;
     reportDamage(drawnRectInRootLayer());
     m_additionalTransform = transform;
+    dropParentsSubLayerGrid();
     reportDamage(drawnRectInRootLayer());
+}
+
+void MNAcceleratedContextViewBaseLayer::setExpectSubLayersToOverlapBounds(bool expect)
+{
+    if (expect == m_expectSubLayersToOverlapBounds)
+        return;
+    m_expectSubLayersToOverlapBounds = expect;
+    dropParentsSubLayerGrid();
+}
+
+void MNAcceleratedContextViewBaseLayer::setDrawsContentBeyondBoundsOfLayer(bool draws)
+{
+    if (draws == m_drawsContentBeyondBoundsOfLayer)
+        return;
+    m_drawsContentBeyondBoundsOfLayer = draws;
+    dropParentsSubLayerGrid();
 }
 
 void MNAcceleratedContextViewBaseLayer::setSuperLayer(const LayerPointer& superLayer)
@@ -236,6 +257,43 @@ const MNAcceleratedContextViewBaseLayer::LayerList& MNAcceleratedContextViewBase
     return *m_subLayersSortedByZOrder;
 }
 
+platform::Rect MNAcceleratedContextViewBaseLayer::boxInSuperLayerSublayerSpace() const
+{
+    if (platform::transformIsIdentity(m_additionalTransform))
+        return m_frame;
+    return platform::rectApplyTransform(platform::Rect({0, 0}, m_frame.size), transformToSuperLayerSublayerSpace());
+}
+
+void MNAcceleratedContextViewBaseLayer::dropSortedCache()
+{
+    m_subLayersSortedByZOrder.reset();
+    m_subLayerGrid.reset();
+}
+
+void MNAcceleratedContextViewBaseLayer::dropParentsSubLayerGrid() const
+{
+    if (m_superLayer)
+        m_superLayer->m_subLayerGrid.reset();
+}
+
+const MNAcceleratedContextViewSubLayerGrid& MNAcceleratedContextViewBaseLayer::subLayerGrid()
+{
+    const LayerList& sorted = subLayersSortedByZOrder();
+    if (!m_subLayerGrid || m_subLayerGrid->childCount() != sorted.size()) {
+        std::vector<platform::Rect> frames;
+        std::vector<bool> alwaysGiven;
+        frames.reserve(sorted.size());
+        alwaysGiven.reserve(sorted.size());
+        for (const auto& child : sorted) {
+            frames.push_back(child->boxInSuperLayerSublayerSpace());
+            // What the culling test passes whatever the frame.
+            alwaysGiven.push_back(child->m_drawsContentBeyondBoundsOfLayer || child->m_expectSubLayersToOverlapBounds);
+        }
+        m_subLayerGrid = std::make_shared<MNAcceleratedContextViewSubLayerGrid>(frames, alwaysGiven);
+    }
+    return *m_subLayerGrid;
+}
+
 void MNAcceleratedContextViewBaseLayer::addSubLayer(const LayerPointer& layer)
 {
     if (!layer || layer.get() == this)
@@ -336,6 +394,9 @@ void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersWithTransform(MNBas
         const LayerList& sorted = subLayersSortedByZOrder();
         LayerList children;
         children.reserve(std::min<std::size_t>(sorted.size(), 64));
+        // Past a few dozen children the grid names the ones the rectangle may reach, and only
+        // those are tested: a pass of a hundred-rectangle frame over thousands of planes.
+        constexpr std::size_t kChildrenWorthAGrid = 64;
         const double determinant = forChildren.a * forChildren.d - forChildren.b * forChildren.c;
         const bool cull = sorted.size() > 8 && determinant != 0 && std::isfinite(determinant) &&
                           !platform::rectIsNull(viewBounds) && !platform::rectIsEmpty(viewBounds);
@@ -346,14 +407,36 @@ void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersWithTransform(MNBas
                                                  reach.size.width, reach.size.height});
             reach = platform::rectInset(reach, -hair, -hair);
         }
-        for (const auto& child : sorted) {
+        // Under a transform that keeps axes (no rotation, no shear) a box maps to the box of its
+        // image, so a child with a transform of its own (a handle, a highlight) is passed over
+        // by its box in the sublayers' space as well: it would have found itself outside the
+        // view at once.
+        const bool keepsAxes = forChildren.b == 0 && forChildren.c == 0;
+        const auto consider = [&](const LayerPointer& child) {
             if (child->hidden())
-                continue;
-            if (cull && !child->m_drawsContentBeyondBoundsOfLayer && !child->m_expectSubLayersToOverlapBounds &&
-                platform::transformIsIdentity(child->m_additionalTransform) &&
-                !platform::rectIntersectsRect(child->m_frame, reach))
-                continue;
+                return;
+            if (cull && !child->m_drawsContentBeyondBoundsOfLayer && !child->m_expectSubLayersToOverlapBounds) {
+                if (platform::transformIsIdentity(child->m_additionalTransform)) {
+                    if (!platform::rectIntersectsRect(child->m_frame, reach))
+                        return;
+                } else if (keepsAxes && !platform::rectIntersectsRect(child->boxInSuperLayerSublayerSpace(), reach)) {
+                    return;
+                }
+            }
             children.push_back(child);
+        };
+        // Only for partial frames (the view marks the frame it draws as partial before its
+        // passes): a whole frame reaches nearly every child, and the grid, made again after
+        // any child moved, would cost more than it saves.
+        const bool partialFrame = m_view && m_view->lastFrameWasPartial();
+        if (cull && keepsAxes && partialFrame && sorted.size() > kChildrenWorthAGrid) {
+            std::vector<std::uint32_t> candidates;
+            subLayerGrid().candidatesMeeting(reach, candidates);
+            for (std::uint32_t i : candidates)
+                consider(sorted[i]);
+        } else {
+            for (const auto& child : sorted)
+                consider(child);
         }
         for (const auto& child : children)
             child->drawLayerAndSubLayersWithTransform(context, forChildren, viewBounds);

@@ -25,6 +25,7 @@
 #include <vector>
 
 class MNAcceleratedContextView;
+class MNAcceleratedContextViewSubLayerGrid;
 class MNBaseDrawingContext;
 
 class MNAcceleratedContextViewBaseLayer : public platform::Object
@@ -76,9 +77,9 @@ public:
     bool clipsContent() const { return m_clipsContent; }
     void setClipsContent(bool clips) { m_clipsContent = clips; }
     bool expectSubLayersToOverlapBounds() const { return m_expectSubLayersToOverlapBounds; }
-    void setExpectSubLayersToOverlapBounds(bool expect) { m_expectSubLayersToOverlapBounds = expect; }
+    void setExpectSubLayersToOverlapBounds(bool expect);
     bool drawsContentBeyondBoundsOfLayer() const { return m_drawsContentBeyondBoundsOfLayer; }
-    void setDrawsContentBeyondBoundsOfLayer(bool draws) { m_drawsContentBeyondBoundsOfLayer = draws; }
+    void setDrawsContentBeyondBoundsOfLayer(bool draws);
     const platform::AffineTransform& additionalTransform() const { return m_additionalTransform; }
     // Reports the old and new rectangles as damage when the transform changes.
     void setAdditionalTransform(const platform::AffineTransform& transform);
@@ -109,8 +110,14 @@ protected:
 private:
     void drawLayerAndSubLayersWithTransform(MNBaseDrawingContext* context, const platform::AffineTransform& parent,
                                             const platform::Rect& viewBounds);
-    void dropSortedCache() { m_subLayersSortedByZOrder.reset(); }
+    void dropSortedCache();
+    // Where the children lie, for culling a pass (made on first use after a child moved, was
+    // added, removed or restacked, or changed what culling may assume of it).
+    const MNAcceleratedContextViewSubLayerGrid& subLayerGrid();
+    void dropParentsSubLayerGrid() const;
     platform::AffineTransform transformToSuperLayerSublayerSpace() const;
+    // The box holding this layer's rectangle in its parent's sublayer space.
+    platform::Rect boxInSuperLayerSublayerSpace() const;
     // Own space to root-layer space; none when the layer hangs in no view's tree.
     std::optional<platform::AffineTransform> transformToRootLayer() const;
     platform::Rect subtreeRectInOwnSpace(bool& unbounded) const;
@@ -127,5 +134,6 @@ private:
     // Children in the order they were added, which also orders equal z orders.
     std::optional<LayerList> m_subLayers;
     std::optional<LayerList> m_subLayersSortedByZOrder;
+    std::shared_ptr<MNAcceleratedContextViewSubLayerGrid> m_subLayerGrid;
     LayerPointer m_superLayer;
 };

@@ -17,8 +17,12 @@
 class MNAcceleratedContextViewDamageRegion
 {
 public:
-    // Each pass culls the layers its rectangle does not reach (by their frames), so a frame can
-    // afford a rectangle for each of dozens of moved shapes rather than the bands joining them.
+    // Each pass visits the layers its rectangle reaches (through each parent's grid of its
+    // children, MNAcceleratedContextViewSubLayerGrid), so a frame can afford a rectangle for
+    // each of dozens of moved shapes rather than the bands joining them. Not hundreds: a pass
+    // still sets up every draw it reaches on the frame's thread, and a hundred passes over a
+    // canvas of close shapes drew their neighbours several times, slower than one whole frame
+    // whose pixels the device's workers share.
     static constexpr std::size_t kMaximumRectCount = 32;
 
     // Area a union may add over the rectangles it joins and still be taken: drawing one more

@@ -2,6 +2,7 @@
 
 #include "core/canvas/MNAcceleratedContextView.h"
 #include "core/canvas/MNAcceleratedContextViewRootLayer.h"
+#include "core/canvas/MNAcceleratedContextViewSubLayerGrid.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNDistanceSnappingDisplayGeometry.h"
@@ -62,6 +63,9 @@ void MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::teardown()
 {
     m_objectsContainerLayer = nullptr;
     m_snappingGeometryToDisplay.reset();
+    m_elementRects.clear();
+    m_elementGrid.reset();
+    m_elementRectsAreCurrent = false;
     m_cachedPointGeometryPathDescriptor.reset();
     MNAcceleratedContextViewBaseLayer::teardown();
 }
@@ -96,6 +100,7 @@ void MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::setSnappingGeometryTo
         return;
     const auto before = m_drawnRectsOfDisplayedGeometry;
     m_snappingGeometryToDisplay = geometry;
+    m_elementRectsAreCurrent = false;
     m_drawnRectsOfDisplayedGeometry = drawnRectsOfGeometry(geometry);
     // Each element on its own: a line across the canvas and a marker far from it are two thin
     // areas, not the band that holds both.
@@ -114,6 +119,7 @@ void MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::setAdditionalTransfor
     if (transform == m_additionalTransform)
         return;
     m_additionalTransform = transform;
+    m_elementRectsAreCurrent = false;
     m_drawnRectsOfDisplayedGeometry = drawnRectsOfGeometry(m_snappingGeometryToDisplay);
     if (m_snappingGeometryToDisplay && !m_snappingGeometryToDisplay->empty())
         requestRedisplay();
@@ -134,42 +140,55 @@ std::vector<platform::Rect> MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer
     std::vector<platform::Rect> rects;
     if (!geometry || geometry->empty())
         return rects;
+    const double z = m_objectsContainerLayer ? m_objectsContainerLayer->zoomFactorAdjustedForPixelRounding() : 1.0;
+    for (const auto& g : *geometry) {
+        const auto rect = drawnRectOfElement(g.get(), z);
+        if (rect && std::isinf(rect->size.width))
+            return {*rect};
+        if (rect)
+            rects.push_back(*rect);
+    }
+    return rects;
+}
+
+std::optional<platform::Rect> MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::drawnRectOfElement(
+    const MNBaseSnappingDisplayGeometry* g, double z) const
+{
+    if (!g)
+        return std::nullopt;
     // Beyond the points, by kind: the distance bars and their stroke, the point markers, a
     // line's hairline; and the rounding to whole points.
     constexpr double kDistanceRoom = kDistanceBarHalfLength + kDistanceStrokeWidth + 2;
     constexpr double kPointRoom = kPointMarkerDiameter / 2 + 2;
     constexpr double kLineRoom = 2;
-    const double z = m_objectsContainerLayer ? m_objectsContainerLayer->zoomFactorAdjustedForPixelRounding() : 1.0;
     platform::AffineTransform additional = m_additionalTransform;
     additional.tx *= z;
     additional.ty *= z;
-    for (const auto& g : *geometry) {
-        std::optional<platform::Rect> points;
-        double room = kDistanceRoom;
-        auto add = [&](platform::Point p) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                return;
-            const platform::Rect at(p.x * z, p.y * z, 0, 0);
-            points = points ? platform::rectUnion(*points, at) : at;
-        };
-        if (const auto* point = dynamic_cast<const MNPointSnappingDisplayGeometry*>(g.get())) {
-            add(point->point());
-            room = kPointRoom;
-        } else if (const auto* distance = dynamic_cast<const MNDistanceSnappingDisplayGeometry*>(g.get())) {
-            add(distance->startPoint());
-            add(distance->endPoint());
-        } else if (const auto* line = dynamic_cast<const MNLineSnappingDisplayGeometry*>(g.get())) {
-            add(line->startPoint());
-            add(line->endPoint());
-            room = kLineRoom;
-        } else if (g) {
-            // A kind this layer does not measure: everything.
-            return {platform::Rect(-INFINITY, -INFINITY, INFINITY, INFINITY)};
-        }
-        if (points)
-            rects.push_back(platform::rectApplyTransform(platform::rectInset(*points, -room, -room), additional));
+    std::optional<platform::Rect> points;
+    double room = kDistanceRoom;
+    auto add = [&](platform::Point p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        const platform::Rect at(p.x * z, p.y * z, 0, 0);
+        points = points ? platform::rectUnion(*points, at) : at;
+    };
+    if (const auto* point = dynamic_cast<const MNPointSnappingDisplayGeometry*>(g)) {
+        add(point->point());
+        room = kPointRoom;
+    } else if (const auto* distance = dynamic_cast<const MNDistanceSnappingDisplayGeometry*>(g)) {
+        add(distance->startPoint());
+        add(distance->endPoint());
+    } else if (const auto* line = dynamic_cast<const MNLineSnappingDisplayGeometry*>(g)) {
+        add(line->startPoint());
+        add(line->endPoint());
+        room = kLineRoom;
+    } else {
+        // A kind this layer does not measure: everything.
+        return platform::Rect(-INFINITY, -INFINITY, INFINITY, INFINITY);
     }
-    return rects;
+    if (!points)
+        return std::nullopt;
+    return platform::rectApplyTransform(platform::rectInset(*points, -room, -room), additional);
 }
 
 bool MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::reportDamageInLayerRect(const platform::Rect& rect) const
@@ -218,10 +237,43 @@ void MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::drawInContextWithVisi
     additional.ty *= z;
     const platform::AffineTransform base = platform::transformConcat(additional, saved);
     context->setTransform(base);
+    // A partial frame draws a pass per redrawn rectangle, and this layer (drawing beyond its
+    // frame) is in every pass: only the elements that reach the pass's rectangle are drawn, by
+    // the same rectangles their damage is reported with. A drag of many shapes shows hundreds
+    // of elements over a hundred passes.
+    std::optional<platform::Rect> reach;
+    const double determinant = saved.a * saved.d - saved.b * saved.c;
+    if (view() && determinant != 0 && std::isfinite(determinant))
+        reach = platform::rectApplyTransform(view()->redrawRectInView(), platform::transformInvert(saved));
+    if (reach && (!m_elementRectsAreCurrent || m_elementRectsZoom != z || !m_elementGrid)) {
+        m_elementRects.clear();
+        std::vector<platform::Rect> boxes;
+        for (const auto& geometry : *m_snappingGeometryToDisplay) {
+            m_elementRects.push_back(drawnRectOfElement(geometry.get(), z));
+            // Unmeasured kinds (infinite) and elements drawing nothing are always given; the
+            // test below sorts them out.
+            boxes.push_back(m_elementRects.back() ? *m_elementRects.back() : platform::Rect::null());
+        }
+        m_elementGrid = std::make_shared<MNAcceleratedContextViewSubLayerGrid>(boxes, std::vector<bool>());
+        m_elementRectsZoom = z;
+        m_elementRectsAreCurrent = true;
+    }
+    std::vector<std::uint32_t> candidates;
+    if (reach)
+        m_elementGrid->candidatesMeeting(*reach, candidates);
+    else
+        for (std::size_t i = 0; i < m_snappingGeometryToDisplay->size(); ++i)
+            candidates.push_back(std::uint32_t(i));
 
-    for (const auto& geometry : *m_snappingGeometryToDisplay) {
+    for (std::uint32_t i : candidates) {
+        const auto& geometry = (*m_snappingGeometryToDisplay)[i];
         if (!geometry)
             continue;
+        if (reach) {
+            const auto& drawn = m_elementRects[i];
+            if (!drawn || (std::isfinite(drawn->size.width) && !platform::rectIntersectsRect(*drawn, *reach)))
+                continue;
+        }
         if (const auto* point = dynamic_cast<const MNPointSnappingDisplayGeometry*>(geometry.get())) {
             const platform::Point p = point->point();
             if (!std::isfinite(p.x) || !std::isfinite(p.y))

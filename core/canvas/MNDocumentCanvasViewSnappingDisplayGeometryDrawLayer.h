@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class MNAcceleratedContextViewSubLayerGrid;
 class MNDocumentCanvasViewObjectsContainerLayer;
 class MNPathDescriptor;
 
@@ -43,6 +44,9 @@ public:
 
 private:
     const std::shared_ptr<MNPathDescriptor>& pointMarkerPath();
+    // What one element draws, in the layer's own space at zoom `z` (an infinite rectangle for a
+    // kind not measured here); none when it draws nothing.
+    std::optional<platform::Rect> drawnRectOfElement(const MNBaseSnappingDisplayGeometry* geometry, double z) const;
     // Reports a rectangle of the layer's space as damage; false when the layer is not shown.
     bool reportDamageInLayerRect(const platform::Rect& rect) const;
 
@@ -51,4 +55,10 @@ private:
     platform::AffineTransform m_additionalTransform;
     std::shared_ptr<MNPathDescriptor> m_cachedPointGeometryPathDescriptor;
     std::vector<platform::Rect> m_drawnRectsOfDisplayedGeometry;
+    // Each displayed element's drawnRectOfElement at m_elementRectsZoom, for culling the passes
+    // of a frame (made at the first pass after the list or the transform changed).
+    std::vector<std::optional<platform::Rect>> m_elementRects;
+    std::shared_ptr<MNAcceleratedContextViewSubLayerGrid> m_elementGrid;
+    double m_elementRectsZoom = 0;
+    bool m_elementRectsAreCurrent = false;
 };

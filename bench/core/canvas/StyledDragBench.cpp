@@ -1,7 +1,7 @@
 // Dragging on a canvas of 1,000 shapes that each wear a colour fill, a colour border and a drop
 // shadow, shown at 2,000 x 2,000 pixels: one step is the pointer event, the model move, what the
-// compositor rebuilds and the frame the canvas view draws for it. Drag 1 and drag 100 selected
-// shapes. The baseline takes the same step and then rebuilds every representation and draws
+// compositor rebuilds and the frame the canvas view draws for it. Drag 1, 10 and 100 selected
+// shapes (10 spread over the canvas still makes partial frames of a few dozen rectangles). The baseline takes the same step and then rebuilds every representation and draws
 // the whole frame. After the timed steps, the last frame must equal the frame of a full rebuild
 // of the same state (the picture is written for looking at when MONDREL_BENCH_PICTURES names a
 // folder), and the dragged shapes must have moved.
@@ -263,6 +263,7 @@ BENCHMARK(BM_StyledDragStep)
     ->Args({1, 0, 1})
     ->Args({1, 0, 0})
     ->Args({1, 1, 1})
+    ->Args({10, 0, 0})
     ->Args({100, 0, 1})
     ->Args({100, 0, 0})
     ->Args({100, 1, 1})
