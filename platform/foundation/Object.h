@@ -45,7 +45,8 @@ public:
     bool isKindOfClass(std::string_view className) const { return objectClass().isSubclassOf(className); }
     bool isMemberOfClass(std::string_view className) const { return objectClass().name() == className; }
 
-    // Unique in the process and increasing in creation order; stands in for an address in
+    // Unique in the process and increasing in creation order on each thread (threads draw from blocks
+    // of their own, so objects of different threads are not ordered by it); stands in for an address in
     // identifiers such as "%ld-controlPoint1". Thread-safe.
     std::int64_t serialNumber() const { return m_serialNumber; }
 
