@@ -370,12 +370,14 @@ bool giflibReadsOursBack()
         int bits = 1;
         while ((1 << bits) < tableSize)
             ++bits;
-        std::vector<std::uint8_t> file {'G', 'I', 'F', '8', '9', 'a', std::uint8_t(q.width), std::uint8_t(q.width >> 8),
-                                        std::uint8_t(q.height), std::uint8_t(q.height >> 8), 0x70, 0, 0, 0x2c, 0, 0, 0, 0,
-                                        std::uint8_t(q.width), std::uint8_t(q.width >> 8), std::uint8_t(q.height),
-                                        std::uint8_t(q.height >> 8), std::uint8_t(0x80 | (bits - 1))};
-        file.insert(file.end(), q.palette.begin(), q.palette.end());
-        file.resize(file.size() + std::size_t(3 * tableSize) - q.palette.size(), 0);
+        const std::uint8_t header[] = {'G', 'I', 'F', '8', '9', 'a', std::uint8_t(q.width), std::uint8_t(q.width >> 8),
+                                       std::uint8_t(q.height), std::uint8_t(q.height >> 8), 0x70, 0, 0, 0x2c, 0, 0, 0, 0,
+                                       std::uint8_t(q.width), std::uint8_t(q.width >> 8), std::uint8_t(q.height),
+                                       std::uint8_t(q.height >> 8), std::uint8_t(0x80 | (bits - 1))};
+        // The header, then the table: the palette padded with black.
+        std::vector<std::uint8_t> file(sizeof header + std::size_t(3 * tableSize), 0);
+        std::memcpy(file.data(), header, sizeof header);
+        std::memcpy(file.data() + sizeof header, q.palette.data(), std::min(q.palette.size(), std::size_t(3 * tableSize)));
         platform::GifLzwEncoder::appendImageData(file, q.indices.data(), q.indices.size(),
                                                  platform::GifLzwEncoder::minCodeSizeForTableSize(tableSize));
         file.push_back(0x3b);

@@ -240,9 +240,9 @@ TEST(ImageEncoderPNG, PicturesDeflatedInStripsReadBackExactly)
         if (c.image.height() > 1) {
             EXPECT_GE(strips, 2u) << "the case crosses strips";
         }
-        auto png = ImageEncoder::pngData(c.image, {.compressionLevel = c.level});
+        auto png = ImageEncoder::pngData(c.image, {.dpi = std::nullopt, .compressionLevel = c.level});
         ASSERT_TRUE(png) << png.error().description();
-        auto reference = ImageEncoder::pngData(c.image, {.compressionLevel = 9});
+        auto reference = ImageEncoder::pngData(c.image, {.dpi = std::nullopt, .compressionLevel = 9});
         ASSERT_TRUE(reference);
         auto decoded = ImageDecoder::decodeData(*png);
         ASSERT_TRUE(decoded) << decoded.error().description();
@@ -252,7 +252,7 @@ TEST(ImageEncoderPNG, PicturesDeflatedInStripsReadBackExactly)
         EXPECT_LE(maxDifference(decoded->image, c.image), 1);
         {
             tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-            auto alone = ImageEncoder::pngData(c.image, {.compressionLevel = c.level});
+            auto alone = ImageEncoder::pngData(c.image, {.dpi = std::nullopt, .compressionLevel = c.level});
             ASSERT_TRUE(alone);
             EXPECT_TRUE(*alone == *png) << "the same bytes on one thread";
         }
