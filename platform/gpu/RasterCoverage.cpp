@@ -470,12 +470,12 @@ void drawOutlineRows(const PreparedDraw& d, const Target& t, int32_t rowBegin, i
             if (d.kind != BlendKind::Generic && t.samples == 1 && t.format == PixelFormat::BGRA8Unorm) {
                 const auto& wordsBody = d.fragment->fragmentWordsBody();
                 uint32_t* words = scratch.words.data();
-                if (wordsBody && wordsBody(span, d.fragmentBindings, words)) {
+                if (wordsBody && wordsBody(span, *d.fragmentBindings, words)) {
                     k.blendCoverageWords(reinterpret_cast<uint32_t*>(row) + x0, words, c, n, replace);
                     continue;
                 }
             }
-            d.fragment->fragmentBody()(span, d.fragmentBindings, scratch.rgba.data());
+            d.fragment->fragmentBody()(span, *d.fragmentBindings, scratch.rgba.data());
             colors = scratch.rgba.data();
             if (d.kind != BlendKind::Generic && t.samples == 1) {
                 uint32_t* words = scratch.words.data();

@@ -279,7 +279,7 @@ void drawTriangleRowsOf(const Triangle& tri, const PreparedDraw& d, const Target
             }
             span.varyings = scratch.varyings;
             span.varyingStepX = scratch.steps;
-            d.fragment->fragmentBody()(span, d.fragmentBindings, scratch.rgba.data());
+            d.fragment->fragmentBody()(span, *d.fragmentBindings, scratch.rgba.data());
             colors = scratch.rgba.data();
         }
         if (!d.uniform && d.kind != BlendKind::Generic) {

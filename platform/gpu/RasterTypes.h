@@ -94,7 +94,10 @@ struct OutlineDraw {
 struct PreparedDraw {
     const DrawRecord* record = nullptr;
     const Function* fragment = nullptr;
-    ShaderBindings fragmentBindings;
+    // Its fragment bindings, resolved into a view the pass keeps from draw to draw (the draw
+    // starts afresh, the view only has its stale indices cleared).
+    KeptShaderBindings* fragmentView = nullptr;
+    const ShaderBindings* fragmentBindings = nullptr; // &fragmentView->view once resolved
     uint32_t varyingCount = 0;
     bool uniform = false;
     float uniformColor[4] = {0, 0, 0, 0};

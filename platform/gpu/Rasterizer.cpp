@@ -230,6 +230,7 @@ struct PassMemory {
     BandHandOut handOut;
     std::vector<uint32_t> outlineDraws; // the pass's outline draws, in order
     std::vector<uint8_t> outlineReaches; // per draw: an outline that reaches a pixel
+    std::vector<KeptShaderBindings> fragmentViews; // per draw, kept from pass to pass
 };
 
 // Runs the vertex stage of one draw and sets up its triangles.
@@ -245,12 +246,13 @@ void prepareDrawState(const DrawRecord& draw, PreparedDraw& d, const Target& t)
     d.kind = classify(d.attachment);
     d.uniform = d.fragment->hasUniformOutput();
     d.varyingCount = vertexFunction.varyingCount();
-    draw.fragmentBindings->resolve(d.fragmentBindings);
+    draw.fragmentBindings->resolve(*d.fragmentView);
+    d.fragmentBindings = &d.fragmentView->view;
     if (d.uniform) {
         FragmentSpan span;
         span.count = 1;
         span.sampleCount = t.samples;
-        d.fragment->fragmentBody()(span, d.fragmentBindings, d.uniformColor);
+        d.fragment->fragmentBody()(span, *d.fragmentBindings, d.uniformColor);
         if (d.kind != BlendKind::Generic)
             d.packed = pack(d.uniformColor, d.kind);
     }
@@ -280,8 +282,9 @@ bool prepareOutlineDraw(const DrawRecord& draw, PreparedDraw& d, const Target& t
 {
     prepareDrawState(draw, d, t);
     d.isOutline = true;
-    ShaderBindings vertexBindings;
-    draw.vertexBindings->resolve(vertexBindings);
+    KeptLease<KeptShaderBindings> vertexView;
+    draw.vertexBindings->resolve(vertexView.scratch());
+    const ShaderBindings& vertexBindings = vertexView.scratch().view;
     const uint32_t n = draw.vertexCount;
     const auto& body = draw.pipeline->descriptor().vertexFunction->vertexBody();
     d.screenVertices.resize(n);
@@ -320,8 +323,9 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
 {
     prepareDrawState(draw, d, t);
     const Function& vertexFunction = *draw.pipeline->descriptor().vertexFunction;
-    ShaderBindings vertexBindings;
-    draw.vertexBindings->resolve(vertexBindings);
+    KeptLease<KeptShaderBindings> vertexView;
+    draw.vertexBindings->resolve(vertexView.scratch());
+    const ShaderBindings& vertexBindings = vertexView.scratch().view;
     const uint32_t n = draw.vertexCount;
     // Each output starts afresh just before its vertex runs (not in a pass of its own over
     // all of them first, which cost as much as shading them).
@@ -438,6 +442,9 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     std::vector<PreparedDraw>& draws = passMemory.scratch().draws;
     if (draws.size() < pass.draws.size())
         draws.resize(pass.draws.size());
+    std::vector<KeptShaderBindings>& fragmentViews = passMemory.scratch().fragmentViews;
+    if (fragmentViews.size() < pass.draws.size())
+        fragmentViews.resize(pass.draws.size());
     for (size_t i = 0; i < pass.draws.size(); ++i) {
         PreparedDraw& d = draws[i];
         std::vector<double> planes = std::move(d.planes);
@@ -448,6 +455,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         d.planes = std::move(planes);
         d.outline = std::move(outline);
         d.screenVertices = std::move(screen);
+        d.fragmentView = &fragmentViews[i];
     }
     // Room for every primitive at once (clipping rarely adds any, the scissor only drops): a
     // frame of many small shapes sets up millions of triangles, and growing the list by doubling

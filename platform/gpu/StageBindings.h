@@ -24,6 +24,15 @@ struct DataSlot {
     size_t offset = 0;
 };
 
+// A view one stage's bindings are resolved into again and again (a pass's draw after draw): it
+// remembers the indices its last resolve set, so the next clears only those and not the whole
+// 1 KB view. A frame of ruler ticks and grid marks resolves thousands of small draws.
+struct KeptShaderBindings {
+    ShaderBindings view;
+    uint32_t dataSet = 0; // bit i: view.data[i], length[i] and buffers[i] were set
+    uint32_t texturesSet = 0; // bit i: view.textures[i] was set
+};
+
 struct StageBindings {
     struct DataEntry {
         int index = 0;
@@ -41,6 +50,8 @@ struct StageBindings {
 
     // The raw view a function receives: every index not bound reads as nothing.
     void resolve(ShaderBindings& out) const;
+    // The same view in `kept`, clearing only what the resolve before it left there.
+    void resolve(KeptShaderBindings& kept) const;
 
     std::vector<DataEntry> data;
     std::vector<TextureEntry> textures;

@@ -7,6 +7,7 @@
 #include "AcceleratedViewTestSupport.h"
 #include "DocumentCanvasTestSupport.h"
 
+#include "core/model/MNGridSmartGrid.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/objects/MNEllipseObject.h"
@@ -77,8 +78,19 @@ struct TwoViews {
         place(shapes[index], rects[index]);
     }
 
-    TwoViews()
+    // With a smart grid (lines at fractional places, every one spanning the canvas) and rulers
+    // when `decorated`.
+    explicit TwoViews(bool decorated = false)
     {
+        if (decorated) {
+            auto grid = MNGridSmartGrid::create();
+            grid->setGridXDistance(7.7);
+            grid->setGridYDistance(9.3);
+            grid->setGridXColor(Color::rgb(0.9, 0.1, 0.1, 0.8));
+            grid->setGridYColor(Color::rgb(0.1, 0.1, 0.9, 0.6));
+            fixture.canvas->setGrid(grid);
+            fixture.canvas->setShowRulers(true);
+        }
         for (int i = 0; i < 24; ++i) {
             // Fractional places and sizes: edges fall inside pixels, so anti-aliasing shows.
             const Rect rect(12.3 + (i % 6) * 66.7, 10.6 + (i / 6) * 74.2, 48.5 + (i % 3) * 9.25, 40.4);
@@ -170,6 +182,48 @@ TEST(PartialFrames, EveryChangeLeavesTheBytesOfAFullFrame)
     }
     EXPECT_GE(partialFrames, 6);
     writePNG(view, mondrel::test::picturePath("mondrel-partial-frame.png"));
+}
+
+// A drag over a smart grid: each partial frame redraws the grid's lines only in the rectangles
+// it redraws, and must leave the bytes a full frame leaves, at the canvas edges and corners as
+// well as inside.
+TEST(PartialFrames, AGridRedrawnInPartsLeavesTheBytesOfAFullFrame)
+{
+    TwoViews views(true);
+    auto& view = *views.fixture.view;
+    struct Move {
+        const char* name;
+        int shape;
+        double dx, dy;
+    };
+    const Move moves[] = {
+        {"inside", 8, 3.37, -2.21},         {"inside again (other drawable)", 8, 1.5, 1.25},
+        {"at the left edge", 0, -9.6, 0.7}, {"past the top left corner", 0, -4.4, -12.3},
+        {"at the right edge", 5, 20.1, 3.3}, {"at the bottom", 20, 0.6, 11.4},
+        {"far", 14, -51.3, 23.9},
+    };
+    int partialFrames = 0;
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        const auto frames = view.framesDrawnCount();
+        views.moveBy(move.shape, move.dx, move.dy);
+        views.settle();
+        ASSERT_GT(view.framesDrawnCount(), frames) << "the move drew no frame";
+        partialFrames += view.lastFrameWasPartial() ? 1 : 0;
+        views.reference->forceSynchronousRedisplay();
+        const auto partial = presentedBytes(view);
+        const auto full = presentedBytes(*views.reference);
+        const std::size_t rowBytes = view.innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
+        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
+        if (partial != full) {
+            writePNG(view, mondrel::test::picturePath("mondrel-grid-partial-frame.png"));
+            writePNG(*views.reference, mondrel::test::picturePath("mondrel-grid-full-frame.png"));
+            return;
+        }
+    }
+    // Otherwise the grid was only ever drawn whole.
+    EXPECT_GE(partialFrames, 3);
+    writePNG(view, mondrel::test::picturePath("mondrel-grid-partial-frame.png"));
 }
 
 } // namespace

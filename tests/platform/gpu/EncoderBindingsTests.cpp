@@ -151,3 +151,51 @@ TEST(EncoderBindings, OnlyTheIndicesBoundResolveToSomething)
             ASSERT_EQ(resolved.textures[i], plainTextures[std::size_t(i)].get()) << "round " << round << " index " << i;
     }
 }
+
+// A pass resolves draw after draw into the view it keeps, clearing only the indices the draw
+// before set: after each of a run of random tables (few or many indices, buffers, bytes and
+// textures, indices bound before and not now), the kept view must equal a fresh one.
+TEST(EncoderBindings, AViewResolvedAgainHoldsNothingOfTheDrawsBefore)
+{
+    auto device = Device::create();
+    const auto buffer = device->newBufferWithBytes(std::vector<uint8_t>(96, 1).data(), 96);
+    const auto texture = device->newTexture(TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, 4, 4));
+    static const uint8_t someBytes[48] = {};
+
+    std::mt19937 random(11);
+    KeptShaderBindings kept;
+    for (int round = 0; round < 200; ++round) {
+        StageBindings table;
+        // Most rounds bind two or three indices, as draws do; some bind many, or none.
+        const int steps = round % 7 == 0 ? int(random() % 40) : int(random() % 4);
+        for (int s = 0; s < steps; ++s) {
+            const int index = int(random() % kMaxBufferBindings);
+            switch (random() % 4) {
+            case 0:
+                table.dataAt(index).bytes = someBytes + random() % 8;
+                table.dataAt(index).length = 40;
+                break;
+            case 1:
+                table.dataAt(index).buffer = buffer;
+                table.dataAt(index).offset = random() % 120;
+                break;
+            case 2:
+                table.dataAt(index) = DataSlot{}; // bound to nothing: reads as nothing
+                break;
+            default:
+                table.textureAt(index) = random() % 3 ? texture : nullptr;
+                break;
+            }
+        }
+        ShaderBindings fresh;
+        table.resolve(fresh);
+        table.resolve(kept);
+        for (int i = 0; i < kMaxBufferBindings; ++i) {
+            ASSERT_EQ(kept.view.data[i], fresh.data[i]) << "round " << round << " index " << i;
+            ASSERT_EQ(kept.view.length[i], fresh.length[i]) << "round " << round << " index " << i;
+            ASSERT_EQ(kept.view.buffers[i], fresh.buffers[i]) << "round " << round << " index " << i;
+        }
+        for (int i = 0; i < kMaxTextureBindings; ++i)
+            ASSERT_EQ(kept.view.textures[i], fresh.textures[i]) << "round " << round << " index " << i;
+    }
+}
