@@ -88,6 +88,14 @@ TEST(ColorQuantizerTest, RunByRunGivesWhatPixelByPixelGave)
          [](int x, int y) {
              return Straight {x * 3, y * 5, 128, (x * y) % 9 == 0 ? 0 : 255};
          }},
+        // Exactly seven colours: at seven entries only the transparent one, seen last, leaves
+        // no room for them all.
+        {"seven colours, then transparent holes", 70, 20, 0,
+         [](int x, int y) {
+             if (y == 19 && x % 9 == 4)
+                 return Straight {0, 0, 0, 0};
+             return Straight {(x / 10) * 40, 255 - (x / 10) * 30, 77, 255};
+         }},
         {"everything transparent", 20, 10, 0, [](int, int) { return Straight {9, 9, 9, 100}; }},
         {"one pixel", 1, 1, 0, [](int, int) { return Straight {1, 2, 3, 255}; }},
     };
