@@ -295,14 +295,21 @@ TEST_F(ModelCatalogue, DownloadsChecksAndUnpacksAModelSetWithProgress)
     EXPECT_EQ(announcements, 2);
     EXPECT_FALSE(sketch->isDownloaded());
 
-    // Without an announced length there is nothing to report until the end.
+    // Without an announced length there is nothing to report until the end. The length is known
+    // once every byte has arrived, and on a busy machine the progress timer may still show that
+    // (the whole length, at 0.9) before the unpacking begins; a part of it, never.
     apptest::LoopbackRouteServer::Reply unannounced = slow;
     unannounced.announceLength = false;
     m_server.route(std::string(kBase) + "sketch_v3.zip", unannounced);
     const Download quiet = download(*models, sketch);
     ASSERT_FALSE(quiet.error) << quiet.error->description();
-    ASSERT_EQ(quiet.progress.size(), 1u);
-    EXPECT_EQ(quiet.progress.front().first, 0.95);
+    ASSERT_GE(quiet.progress.size(), 1u);
+    ASSERT_LE(quiet.progress.size(), 2u);
+    if (quiet.progress.size() == 2) {
+        EXPECT_EQ(quiet.progress.front().first, 0.9);
+        EXPECT_NE(quiet.progress.front().second.find(" of "), std::string::npos) << quiet.progress.front().second;
+    }
+    EXPECT_EQ(quiet.progress.back().first, 0.95);
     EXPECT_TRUE(sketch->isDownloaded());
 }
 
