@@ -53,6 +53,9 @@ public:
     static std::vector<std::uint8_t> rlePackBitsInData(const std::uint8_t* bytes, std::size_t length);
     // The same into `out`, which has room for the worst case; answers the packed length.
     static std::size_t rlePackBitsInDataIntoBuffer(const std::uint8_t* bytes, std::size_t length, std::uint8_t* out);
+    // The un-premultiplying of both channel compressions, one lookup per byte: entry a x 256 + c
+    // is trunc(c x 255 / a), at most 255; 0 where a is 0.
+    static const std::uint8_t* straightColourTable();
     // The four channel blocks (red, green, blue, transparency) of a W x H layer whose pixels
     // are the bottom-left W x H of `image` (premultiplied B G R A, as the compositor draws):
     // each block is compression 1, the packed length of every row, then the packed rows, top

@@ -15,19 +15,6 @@ constexpr std::size_t kLongestPiece = 128;
 
 std::size_t worstPackedLength(std::size_t length) { return length + (length + kLongestPiece - 1) / kLongestPiece; }
 
-// trunc(c x 255 / a), at most 255, 0 where a is 0: one table lookup per byte.
-const std::uint8_t* unpremultiplyTable()
-{
-    static const std::vector<std::uint8_t> table = [] {
-        std::vector<std::uint8_t> t(256 * 256, 0);
-        for (int a = 1; a < 256; ++a)
-            for (int c = 0; c < 256; ++c)
-                t[std::size_t(a) * 256 + std::size_t(c)] = std::uint8_t(std::min(255, c * 255 / a));
-        return t;
-    }();
-    return table.data();
-}
-
 using Rows = std::vector<std::vector<std::uint8_t>>;
 
 // Compression 1, the row lengths, then the rows.
@@ -124,7 +111,7 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
     const std::size_t firstColumn = std::size_t(std::clamp<std::int64_t>(-left, 0, std::int64_t(w)));
     const std::size_t endColumn =
         std::max(firstColumn, std::size_t(std::clamp<std::int64_t>(pictureWidth - left, 0, std::int64_t(w))));
-    const std::uint8_t* table = unpremultiplyTable();
+    const std::uint8_t* table = MNPSDExportControllerJob::straightColourTable();
     std::array<Rows, 4> rows;
     for (auto& channel : rows)
         channel.resize(h);
@@ -229,4 +216,16 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
         blocks[c] = channelBlockOfRows(Rows(h, rlePackBitsInData(row.data(), row.size())));
     }
     return blocks;
+}
+
+const std::uint8_t* MNPSDExportControllerJob::straightColourTable()
+{
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> t(256 * 256, 0);
+        for (int a = 1; a < 256; ++a)
+            for (int c = 0; c < 256; ++c)
+                t[std::size_t(a) * 256 + std::size_t(c)] = std::uint8_t(std::min(255, c * 255 / a));
+        return t;
+    }();
+    return table.data();
 }

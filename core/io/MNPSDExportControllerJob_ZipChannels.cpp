@@ -24,19 +24,6 @@ namespace {
 
 constexpr std::size_t kWindow = 32768;
 
-// The unpremultiply rule of the PackBits blocks: trunc(c x 255 / a), at most 255, 0 where a is 0.
-const std::uint8_t* straightColourTable()
-{
-    static const std::vector<std::uint8_t> table = [] {
-        std::vector<std::uint8_t> t(256 * 256, 0);
-        for (int a = 1; a < 256; ++a)
-            for (int c = 0; c < 256; ++c)
-                t[std::size_t(a) * 256 + std::size_t(c)] = std::uint8_t(std::min(255, c * 255 / a));
-        return t;
-    }();
-    return table.data();
-}
-
 // The W x H area of the picture whose top-left pixel is (left, top); pixels outside the picture
 // are clear.
 struct ChannelSource {
@@ -158,7 +145,7 @@ std::optional<std::array<std::vector<std::uint8_t>, 4>> MNPSDExportControllerJob
 {
     const platform::Image bgra = image.isNull() ? platform::Image() : image.convertedToBGRA();
     ChannelSource source{&bgra, left, top, std::size_t(std::max<std::int64_t>(width, 0)), std::size_t(std::max<std::int64_t>(height, 0)),
-                         0, 0, straightColourTable()};
+                         0, 0, MNPSDExportControllerJob::straightColourTable()};
     const std::int64_t pictureWidth = bgra.isNull() ? 0 : std::int64_t(bgra.width());
     source.firstColumn = std::size_t(std::clamp<std::int64_t>(-left, 0, std::int64_t(source.width)));
     source.endColumn =

@@ -123,6 +123,23 @@ struct TwoViews {
     }
 };
 
+// The shown view's last frame against the reference drawn whole now; on a difference both are
+// written out under the two names, to be looked at.
+bool showsWhatAFullFrameShows(TwoViews& views, const char* shownPicture, const char* fullPicture)
+{
+    auto& view = *views.fixture.view;
+    views.reference->forceSynchronousRedisplay();
+    const auto partial = presentedBytes(view);
+    const auto full = presentedBytes(*views.reference);
+    const std::size_t rowBytes = view.innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
+    EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
+    if (partial == full)
+        return true;
+    writePNG(view, mondrel::test::picturePath(shownPicture));
+    writePNG(*views.reference, mondrel::test::picturePath(fullPicture));
+    return false;
+}
+
 struct Step {
     const char* name;
     std::function<void(TwoViews&)> change;
@@ -169,16 +186,8 @@ TEST(PartialFrames, EveryChangeLeavesTheBytesOfAFullFrame)
             ++partialFrames;
         else if (step.expectPartial)
             ADD_FAILURE() << "a full frame where a partial one was expected";
-        views.reference->forceSynchronousRedisplay();
-        const auto partial = presentedBytes(view);
-        const auto full = presentedBytes(*views.reference);
-        const std::size_t rowBytes = view.innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
-        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
-        if (partial != full) {
-            writePNG(view, mondrel::test::picturePath("mondrel-partial-frame.png"));
-            writePNG(*views.reference, mondrel::test::picturePath("mondrel-full-frame.png"));
+        if (!showsWhatAFullFrameShows(views, "mondrel-partial-frame.png", "mondrel-full-frame.png"))
             return;
-        }
     }
     EXPECT_GE(partialFrames, 6);
     writePNG(view, mondrel::test::picturePath("mondrel-partial-frame.png"));
@@ -210,16 +219,8 @@ TEST(PartialFrames, AGridRedrawnInPartsLeavesTheBytesOfAFullFrame)
         views.settle();
         ASSERT_GT(view.framesDrawnCount(), frames) << "the move drew no frame";
         partialFrames += view.lastFrameWasPartial() ? 1 : 0;
-        views.reference->forceSynchronousRedisplay();
-        const auto partial = presentedBytes(view);
-        const auto full = presentedBytes(*views.reference);
-        const std::size_t rowBytes = view.innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
-        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
-        if (partial != full) {
-            writePNG(view, mondrel::test::picturePath("mondrel-grid-partial-frame.png"));
-            writePNG(*views.reference, mondrel::test::picturePath("mondrel-grid-full-frame.png"));
+        if (!showsWhatAFullFrameShows(views, "mondrel-grid-partial-frame.png", "mondrel-grid-full-frame.png"))
             return;
-        }
     }
     // Otherwise the grid was only ever drawn whole.
     EXPECT_GE(partialFrames, 3);
