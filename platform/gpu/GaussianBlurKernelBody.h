@@ -476,6 +476,12 @@ struct Strip {
                 __builtin_prefetch(reinterpret_cast<const char*>(p) + offset);
         }
     }
+    MONDREL_BLUR_INLINE void prefetchForWriting(int y) const
+    {
+        const T* p = first + std::size_t(y) * stride;
+        for (std::size_t offset = 0; offset < sizeof(T) * 4 * kStripPixels; offset += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(p) + offset, 1);
+    }
     MONDREL_BLUR_INLINE void load(int y, V* x) const
     {
         const T* p = first + std::size_t(y) * stride;
@@ -607,6 +613,10 @@ void blurStripCascade(const GaussianBlurJob& job, const Strip<Format>& strip)
                 #pragma GCC unroll 2
                 for (int y = y1 - 1; y >= y0; --y) {
                     V out[K];
+                    // The way back only writes the rows, whose lines have left the caches
+                    // since the way down: asked for ahead, the stores need not wait on them.
+                    if (b == 0 && y >= kWalkPrefetchRows)
+                        strip.prefetchForWriting(y - kWalkPrefetchRows);
                     a.step(s, slotOf(b, std::size_t(y) + 1), out);
                     strip.storeBlock(y, b, out);
                 }
