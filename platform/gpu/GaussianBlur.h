@@ -30,7 +30,10 @@ public:
     // symmetric numerator, then a causal and an anti-causal all-pole pass (12 multiplies a
     // sample where the causal and anti-causal halves side by side take 16, and the way back
     // reads only the causal output). Its rounding grows as sigma squared where the halves' grows
-    // as sigma: at 128 it is still a hundredth of a level; above, the halves side by side.
+    // as sigma, yet up to 120 it stays below theirs (which drift from the exact filter's level
+    // at zero frequency): against the same filter in double precision, a 2048 x 2048 picture at
+    // sigma 120 is off by 0.002 levels on average, where the halves are off by 0.016. Above
+    // 128, the halves side by side.
     static constexpr double kCascadeUpToSigma = 128.0;
     // Pictures of at most this many pixels (about a tenth of a millisecond of blurring on one
     // core) are blurred on the calling thread alone.

@@ -368,3 +368,29 @@ TEST(GaussianBlur, TheCascadeStaysWithinALevelOfTheSectionsSideBySide)
         EXPECT_NE(bytes[0], picture);
     }
 }
+
+// Flat colour far from the edges keeps its level: the recursion's gain at zero frequency is 1
+// with the float poles it runs with (their rounding alone moves the gain of a section by parts
+// per thousand at sigma 120), and the cascade applies its numerator on the second difference,
+// which is 0 there. Measured: within 2e-5 of 1 up to sigma 120, where the sections side by
+// side drift by 8e-5.
+TEST(GaussianBlur, FlatColourKeepsItsLevelAwayFromTheEdges)
+{
+    for (double sigma : {3.0, 20.0, 60.0, 120.0}) {
+        SCOPED_TRACE(sigma);
+        // The recursion's tails fall as exp(-1.78 x / sigma), not as the Gaussian's: 8 sigma
+        // from the edges they weigh under 1e-6.
+        const int n = int(16 * sigma) + 9;
+        std::vector<float> floats(size_t(n) * n * 4, 1.0f);
+        GaussianBlur::blurRGBAFloat(floats.data(), n, n, size_t(n) * 4, sigma);
+        std::vector<std::uint8_t> bytes(size_t(n) * n * 4, 255);
+        GaussianBlur::blurBGRA8(bytes.data(), n, n, size_t(n) * 4, sigma);
+        const size_t centre = (size_t(n / 2) * n + n / 2) * 4;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(floats[centre + c], 1.0f, 4e-5f);
+            EXPECT_EQ(bytes[centre + c], 255);
+        }
+        // The edge itself is half covered.
+        EXPECT_NEAR(floats[size_t(n / 2) * n * 4], 0.5f, 0.5f / float(sigma));
+    }
+}
