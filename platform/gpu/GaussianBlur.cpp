@@ -49,7 +49,51 @@ struct Coefficients {
         float n0 = 0, n1 = 0, m1 = 0, m2 = 0, d1 = 0, d2 = 0;
     };
     Section section[2];
+    // The same sections as cascades (GaussianBlurJob::cascade).
+    struct Cascade {
+        float g = 0, a1 = 0;
+        float edge[4] = {};
+    };
+    Cascade cascade[2];
 };
+
+// One section as a cascade: the symmetric numerator A(z) = a0 + a1 (z + 1/z) of the section's
+// causal and anti-causal halves over the common denominator D(z) D(1/z), and the anti-causal
+// state at a line's end. The float recursion runs with the float poles, so the numerator is
+// scaled for the section's exact gain at zero frequency with those (D(1) is small for large
+// sigma and the rounding of d1, d2 would move it by parts per thousand). The numerator is
+// applied as g x + a1 (second difference of x) with g = A(1): a0 and a1 are large against
+// their sum (thousands of times at sigma 120), so a0 x + a1 (x[n-1] + x[n+1]) would lose that
+// many times the rounding of a float, on flat colour too, where the second difference is 0.
+Coefficients::Cascade cascadeOf(double n0, double n1, double m1, double m2, double d1, double d2)
+{
+    using C = std::complex<double>;
+    Coefficients::Cascade c;
+    const double gain = (n0 + n1 + m1 + m2) / (1 + d1 + d2);
+    const double A0 = n0 + n1 * d1 + m1 * d1 + m2 * d2, A1 = n0 * d1 + n1 * d2 + m1 + m2 * d1;
+    const double f1 = double(float(d1)), f2 = double(float(d2));
+    const double target = gain * (1 + f1 + f2) * (1 + f1 + f2);
+    c.g = float(target);
+    c.a1 = float(A1 * target / (A0 + 2 * A1));
+    // Past the end (n >= L - 1) y[n] = alpha p^(n-L) + beta q^(n-L), p and q the roots of
+    // z^2 + d1 z + d2; a mode z^n comes out of the anti-causal all-pole as G(z) z^n.
+    const C root = std::sqrt(C(f1 * f1 - 4 * f2, 0.0));
+    const C p = (-f1 + root) / 2.0, q = (-f1 - root) / 2.0;
+    const auto G = [&](C z) { return 1.0 / (1.0 + f1 * z + f2 * z * z); };
+    double e[4];
+    for (int i = 0; i < 2; ++i) {
+        const double yL = i == 0 ? 1 : 0, yL1 = i == 0 ? 0 : 1;
+        const C alpha = (yL1 - yL / q) / (1.0 / p - 1.0 / q), beta = yL - alpha;
+        e[i] = (alpha * G(p) + beta * G(q)).real();
+        e[2 + i] = (alpha * p * G(p) + beta * q * G(q)).real();
+    }
+    // From weights of (y[L], y[L-1]) to weights of (y[L], y[L] - y[L-1]).
+    for (int r = 0; r < 2; ++r) {
+        c.edge[2 * r] = float(e[2 * r] + e[2 * r + 1]);
+        c.edge[2 * r + 1] = float(-e[2 * r + 1]);
+    }
+    return c;
+}
 
 // The fourth-order fit of exp(-x^2 / 2) as two damped cosine pairs, per unit sigma:
 // h(n) = (a0 cos(w0 n/s) + a1 sin(w0 n/s)) e^(-b0 n/s) + (c0 cos(w1 n/s) + c1 sin(w1 n/s)) e^(-b1 n/s).
@@ -84,6 +128,7 @@ Coefficients recursiveCoefficients(double sigma)
         k.section[i].m2 = float(n[i][3] / sum);
         k.section[i].d1 = float(d[i][0]);
         k.section[i].d2 = float(d[i][1]);
+        k.cascade[i] = cascadeOf(n[i][0] / sum, n[i][1] / sum, n[i][2] / sum, n[i][3] / sum, d[i][0], d[i][1]);
     }
     return k;
 }
@@ -114,6 +159,7 @@ bool shouldBlur(int width, int height, double sigma)
 }
 
 std::atomic<int> laneLimit{0};
+std::atomic<double> cascadeLimit{GaussianBlur::kCascadeUpToSigma};
 
 const GaussianBlurKernelSet& kernels()
 {
@@ -152,7 +198,12 @@ void runBlur(void* pixels, bool bytes, int width, int height, std::size_t stride
         job.m2[i] = k.section[i].m2;
         job.d1[i] = k.section[i].d1;
         job.d2[i] = k.section[i].d2;
+        job.g[i] = k.cascade[i].g;
+        job.a1[i] = k.cascade[i].a1;
+        for (int e = 0; e < 4; ++e)
+            job.edge[i][e] = k.cascade[i].edge[e];
     }
+    job.cascade = k.recursive && sigma <= cascadeLimit.load(std::memory_order_relaxed);
     const GaussianBlurKernelSet& set = kernels();
     const int groups = (height - 1) / kGaussianBlurRowGroup + 1;
     const int strips = (width - 1) / set.stripPixels + 1;
@@ -177,6 +228,16 @@ int GaussianBlur::supportRadius(double sigma)
     if (!std::isfinite(sigma) || sigma <= 0)
         return 0;
     return std::max(1, int(std::ceil(4 * std::min(sigma, 1e8))));
+}
+
+double GaussianBlur::cascadeUpToSigma()
+{
+    return cascadeLimit.load(std::memory_order_relaxed);
+}
+
+void GaussianBlur::limitCascadeToSigma(double sigma)
+{
+    cascadeLimit.store(sigma, std::memory_order_relaxed);
 }
 
 int GaussianBlur::vectorLanes()

@@ -26,6 +26,15 @@ namespace platform::gpu {
 class GaussianBlur {
 public:
     static constexpr double kExactTapsBelowSigma = 3.0;
+    // The recursion runs each of its two sections as a cascade up to this sigma: the section's
+    // symmetric numerator, then a causal and an anti-causal all-pole pass (12 multiplies a
+    // sample where the causal and anti-causal halves side by side take 16, and the way back
+    // reads only the causal output). Its rounding grows as sigma squared where the halves' grows
+    // as sigma, yet up to 120 it stays below theirs (which drift from the exact filter's level
+    // at zero frequency): against the same filter in double precision, a 2048 x 2048 picture at
+    // sigma 120 is off by 0.002 levels on average, where the halves are off by 0.016. Above
+    // 128, the halves side by side.
+    static constexpr double kCascadeUpToSigma = 128.0;
     // Pictures of at most this many pixels (about a tenth of a millisecond of blurring on one
     // core) are blurred on the calling thread alone.
     static constexpr std::int64_t kOneThreadUpToPixels = 128 * 128;
@@ -44,6 +53,11 @@ public:
     // ones. Every width gives the same values, bit for bit: no kernel fuses a multiply and an
     // add.
     static void limitVectorLanes(int lanes);
+
+    // The sigma up to which the recursion runs as cascades (kCascadeUpToSigma unless set; 0
+    // never): lets tests compare the two forms of the same filter.
+    static double cascadeUpToSigma();
+    static void limitCascadeToSigma(double sigma);
 
     // How far the blur reaches, in pixels, for the accuracy above: ceil(4 sigma), 0 for no blur.
     static int supportRadius(double sigma);

@@ -302,10 +302,16 @@ float* scratchFloats(std::size_t count)
 
 struct Sections {
     V n0[2], n1[2], m1[2], m2[2], d1[2], d2[2];
+    V g[2], a1[2], edge[2][4];
     explicit Sections(const GaussianBlurJob& j)
     {
         #pragma GCC unroll 16
         for (int k = 0; k < 2; ++k) {
+            g[k] = splat(j.g[k]);
+            a1[k] = splat(j.a1[k]);
+            #pragma GCC unroll 16
+            for (int e = 0; e < 4; ++e)
+                edge[k][e] = splat(j.edge[k][e]);
             n0[k] = splat(j.n0[k]);
             n1[k] = splat(j.n1[k]);
             m1[k] = splat(j.m1[k]);
@@ -360,6 +366,79 @@ struct Recursion {
     }
 };
 
+// The two sections as cascades (GaussianBlurJob::cascade), M vectors of independent lines.
+// The causal walk is one position behind its input: the step that takes x[n] gives y[n-1], as
+// the numerator reaches x[n]. A line of L positions takes L steps and two more with zero input
+// (flush), which give y[L-1] and y[L]; every step stores its two outputs (section 0, then 1)
+// in its own slot, so slot n + 1 holds y[n] and a line needs L + 2 slots.
+template <int M>
+struct CascadeCausal {
+    V x1[M], x2[M];     // x[n-1], x[n-2]
+    V y1[2][M], y2[2][M]; // y[n-2], y[n-3] of each section
+    MONDREL_BLUR_INLINE void reset()
+    {
+        #pragma GCC unroll 16
+        for (int m = 0; m < M; ++m)
+            x1[m] = x2[m] = y1[0][m] = y1[1][m] = y2[0][m] = y2[1][m] = splat(0);
+    }
+    MONDREL_BLUR_INLINE void step(const Sections& s, const V* x0, V* slot)
+    {
+        #pragma GCC unroll 16
+        for (int m = 0; m < M; ++m) {
+            const V curve = (x2[m] + x0[m]) - (x1[m] + x1[m]);
+            #pragma GCC unroll 2
+            for (int k = 0; k < 2; ++k) {
+                const V y0 = nmadd(s.d1[k], y1[k][m], nmadd(s.d2[k], y2[k][m], madd(s.a1[k], curve, s.g[k] * x1[m])));
+                slot[k * M + m] = y0;
+                y2[k][m] = y1[k][m], y1[k][m] = y0;
+            }
+            x2[m] = x1[m], x1[m] = x0[m];
+        }
+    }
+    MONDREL_BLUR_INLINE void flush(const Sections& s, V* slot)
+    {
+        V zero[M];
+        #pragma GCC unroll 16
+        for (int m = 0; m < M; ++m)
+            zero[m] = splat(0);
+        step(s, zero, slot);
+    }
+};
+
+template <int M>
+struct CascadeAntiCausal {
+    V o1[2][M], o2[2][M]; // o[n+1], o[n+2] of each section
+    // The state at the line's end from the causal one after its flush (y1 = y[L], y2 = y[L-1]),
+    // as edge * (y[L], y[L] - y[L-1]).
+    MONDREL_BLUR_INLINE void start(const Sections& s, const CascadeCausal<M>& c)
+    {
+        #pragma GCC unroll 16
+        for (int m = 0; m < M; ++m) {
+            #pragma GCC unroll 2
+            for (int k = 0; k < 2; ++k) {
+                const V step = c.y1[k][m] - c.y2[k][m];
+                o1[k][m] = madd(s.edge[k][1], step, s.edge[k][0] * c.y1[k][m]);
+                o2[k][m] = madd(s.edge[k][3], step, s.edge[k][2] * c.y1[k][m]);
+            }
+        }
+    }
+    // The output at position n from slot n + 1 (its y of both sections).
+    MONDREL_BLUR_INLINE void step(const Sections& s, const V* slot, V* out)
+    {
+        #pragma GCC unroll 16
+        for (int m = 0; m < M; ++m) {
+            V sum;
+            #pragma GCC unroll 2
+            for (int k = 0; k < 2; ++k) {
+                const V o0 = nmadd(s.d1[k], o1[k][m], nmadd(s.d2[k], o2[k][m], slot[k * M + m]));
+                o2[k][m] = o1[k][m], o1[k][m] = o0;
+                sum = k == 0 ? o0 : sum + o0;
+            }
+            out[m] = sum;
+        }
+    }
+};
+
 // Strip width: 16 pixels, a 64-byte line of 8-bit pixels. With 8-bit pixels the recursion walks
 // down a strip one block of 4 pixels at a time (its state stays in the registers, where all 4
 // blocks at once kept it on the stack), over rows in chunks: the 4 walks of a chunk find its
@@ -396,6 +475,12 @@ struct Strip {
             for (std::size_t offset = 64; offset < sizeof(T) * 4 * kStripPixels; offset += 64)
                 __builtin_prefetch(reinterpret_cast<const char*>(p) + offset);
         }
+    }
+    MONDREL_BLUR_INLINE void prefetchForWriting(int y) const
+    {
+        const T* p = first + std::size_t(y) * stride;
+        for (std::size_t offset = 0; offset < sizeof(T) * 4 * kStripPixels; offset += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(p) + offset, 1);
     }
     MONDREL_BLUR_INLINE void load(int y, V* x) const
     {
@@ -462,11 +547,94 @@ struct Strip {
     }
 };
 
+// The cascades down a strip: the causal outputs of both sections wait in the scratch (slots
+// of 2 x vectors), and the way back reads only them, not the rows again.
+template <class Format>
+void blurStripCascade(const GaussianBlurJob& job, const Strip<Format>& strip)
+{
+    const int height = job.height;
+    const std::size_t slots = std::size_t(height) + 2;
+    const Sections s(job);
+    if constexpr (!Format::kWalksByBlock) {
+        constexpr int M = kStripVectors;
+        V* buffer = reinterpret_cast<V*>(scratchFloats(slots * 2 * M * kLanes));
+        CascadeCausal<M> c;
+        c.reset();
+        for (int y = 0; y < height; ++y) {
+            V x[M];
+            if (y + kPrefetchRows < height)
+                strip.prefetch(y + kPrefetchRows);
+            strip.load(y, x);
+            c.step(s, x, buffer + std::size_t(y) * 2 * M);
+        }
+        c.flush(s, buffer + std::size_t(height) * 2 * M);
+        c.flush(s, buffer + std::size_t(height + 1) * 2 * M);
+        CascadeAntiCausal<M> a;
+        a.start(s, c);
+        for (int y = height - 1; y >= 0; --y) {
+            V out[M];
+            a.step(s, buffer + std::size_t(y + 1) * 2 * M, out);
+            strip.store(y, out);
+        }
+    } else {
+        // One walk per block; block b's slots are buffer[b][slot].
+        constexpr int K = kVectorsPerBlock;
+        const int blocks = (strip.pixels - 1) / 4 + 1;
+        V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(kStripBlocks) * slots * 2 * K * kLanes));
+        const auto slotOf = [&](int b, std::size_t n) { return buffer + (std::size_t(b) * slots + n) * 2 * K; };
+        CascadeCausal<K> state[kStripBlocks];
+        for (int b = 0; b < blocks; ++b)
+            state[b].reset();
+        for (int y0 = 0; y0 < height; y0 += kChunkRows) {
+            const int y1 = std::min(height, y0 + kChunkRows);
+            for (int b = 0; b < blocks; ++b) {
+                CascadeCausal<K> c = state[b];
+                #pragma GCC unroll 2
+                for (int y = y0; y < y1; ++y) {
+                    V x[K];
+                    if (b == 0 && y + kWalkPrefetchRows < height)
+                        strip.prefetch(y + kWalkPrefetchRows);
+                    strip.loadBlock(y, b, x);
+                    c.step(s, x, slotOf(b, std::size_t(y)));
+                }
+                state[b] = c;
+            }
+        }
+        CascadeAntiCausal<K> back[kStripBlocks];
+        for (int b = 0; b < blocks; ++b) {
+            state[b].flush(s, slotOf(b, std::size_t(height)));
+            state[b].flush(s, slotOf(b, std::size_t(height) + 1));
+            back[b].start(s, state[b]);
+        }
+        for (int y1 = height; y1 > 0; y1 -= kChunkRows) {
+            const int y0 = std::max(0, y1 - kChunkRows);
+            for (int b = 0; b < blocks; ++b) {
+                CascadeAntiCausal<K> a = back[b];
+                #pragma GCC unroll 2
+                for (int y = y1 - 1; y >= y0; --y) {
+                    V out[K];
+                    // The way back only writes the rows, whose lines have left the caches
+                    // since the way down: asked for ahead, the stores need not wait on them.
+                    if (b == 0 && y >= kWalkPrefetchRows)
+                        strip.prefetchForWriting(y - kWalkPrefetchRows);
+                    a.step(s, slotOf(b, std::size_t(y) + 1), out);
+                    strip.storeBlock(y, b, out);
+                }
+                back[b] = a;
+            }
+        }
+    }
+}
+
 template <class Format>
 void blurStrip(const GaussianBlurJob& job, const Strip<Format>& strip)
 {
     constexpr int M = kStripVectors;
     const int height = job.height;
+    if (job.cascade) {
+        blurStripCascade(job, strip);
+        return;
+    }
     V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(height) * M * kLanes));
     if (job.recursive && !Format::kWalksByBlock) {
         const Sections s(job);
@@ -632,6 +800,34 @@ void blurRowGroup(const GaussianBlurJob& job, const RowGroup<Format>& g)
 {
     constexpr int K = kVectorsPerBlock;
     const int chunks = g.chunks();
+    if (job.cascade) {
+        // Positions 4c + j, the line padded with zeros to whole chunks; slot n + 1 holds the
+        // causal outputs of position n, and the way back reads only them.
+        const std::size_t length = std::size_t(chunks) * 4;
+        V* buffer = reinterpret_cast<V*>(scratchFloats((length + 2) * 2 * K * kLanes));
+        const Sections s(job);
+        CascadeCausal<K> c;
+        c.reset();
+        for (int ch = 0; ch < chunks; ++ch) {
+            Block b[4];
+            g.load(ch, b);
+            #pragma GCC unroll 16
+            for (int j = 0; j < 4; ++j)
+                c.step(s, b[j].v, buffer + (std::size_t(ch) * 4 + j) * 2 * K);
+        }
+        c.flush(s, buffer + length * 2 * K);
+        c.flush(s, buffer + (length + 1) * 2 * K);
+        CascadeAntiCausal<K> a;
+        a.start(s, c);
+        for (int ch = chunks - 1; ch >= 0; --ch) {
+            Block out[4];
+            #pragma GCC unroll 16
+            for (int j = 3; j >= 0; --j)
+                a.step(s, buffer + (std::size_t(ch) * 4 + j + 1) * 2 * K, out[j].v);
+            g.store(ch, out);
+        }
+        return;
+    }
     if (job.recursive) {
         // The causal half waits in the scratch. 8-bit inputs wait there too, as floats, after
         // it: the way back reads them instead of gathering and widening the bytes of 4 rows

@@ -20,6 +20,17 @@ struct GaussianBlurJob {
     const float* taps = nullptr;
     int radius = 0;
     float n0[2] = {}, n1[2] = {}, m1[2] = {}, m2[2] = {}, d1[2] = {}, d2[2] = {};
+    // Cascade (recursive, sigma up to GaussianBlur::cascadeUpToSigma()): per section the
+    // symmetric numerator u[n] = g x[n] + a1 (x[n-1] - 2 x[n] + x[n+1]), then the causal all-pole
+    // y[n] = u[n] - d1 y[n-1] - d2 y[n-2], then the anti-causal all-pole
+    // o[n] = y[n] - d1 o[n+1] - d2 o[n+2]; the sections' o are added. The anti-causal state at
+    // the line's end, (o[L], o[L+1]), is edge * (y[L], y[L] - y[L-1]): the causal output past
+    // the end is a free decay, so its anti-causal response has a closed form (taken on the step
+    // y[L] - y[L-1], small on a smooth tail, where y[L] and y[L-1] would have large weights of
+    // opposite signs).
+    bool cascade = false;
+    float g[2] = {}, a1[2] = {};
+    float edge[2][4] = {}; // per section, row-major 2 x 2
 };
 
 // The calling thread's scratch of at least count floats, 64-byte aligned, kept between blurs

@@ -7,7 +7,9 @@
 #include "platform/gpu/Texture.h"
 
 #include <gtest/gtest.h>
+#include <oneapi/tbb/global_control.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -107,8 +109,11 @@ TEST(GaussianBlur, EveryVectorWidthGivesTheSameValues)
 }
 
 // A picture small enough to be blurred on the calling thread alone gives the same bytes as the
-// same picture in the corner of one large enough to be spread over the workers (zeros to its
-// right and below leave its pixels exactly as they are).
+// same picture in the corner of one large enough to be spread over the workers: zeros to its
+// right and below are what the blur takes for outside. The recursion's cascades start their way
+// back at a line's end from a closed form of the zeros' part, where the large picture runs
+// through them, so floats agree to their rounding (measured: 9e-7 on 0...1 at sigma 20) and not
+// bit for bit; where the work runs changes no value at all (the next test).
 TEST(GaussianBlur, ASmallPictureBlursAsItDoesInsideALargeOne)
 {
     constexpr int w = 37, h = 29, bigW = 211, bigH = 157;
@@ -138,15 +143,60 @@ TEST(GaussianBlur, ASmallPictureBlursAsItDoesInsideALargeOne)
         GaussianBlur::blurRGBAFloat(smallFloats.data(), w, h, size_t(w) * 4, sigma);
         GaussianBlur::blurRGBAFloat(bigFloats.data(), bigW, bigH, size_t(bigW) * 4, sigma);
         EXPECT_NE(alone, small);
-        int bytesDiffer = 0, floatsDiffer = 0;
+        int bytesDiffer = 0;
+        float floatsDiffer = 0;
         for (int y = 0; y < h; ++y)
             for (int i = 0; i < w * 4; ++i) {
                 bytesDiffer += alone[size_t(y) * w * 4 + i] != big[size_t(y) * bigW * 4 + i];
-                floatsDiffer += smallFloats[size_t(y) * w * 4 + i] != bigFloats[size_t(y) * bigW * 4 + i];
+                floatsDiffer = std::max(floatsDiffer, std::fabs(smallFloats[size_t(y) * w * 4 + i] - bigFloats[size_t(y) * bigW * 4 + i]));
             }
         EXPECT_EQ(bytesDiffer, 0);
-        EXPECT_EQ(floatsDiffer, 0);
+        if (sigma < GaussianBlur::kExactTapsBelowSigma) {
+            EXPECT_EQ(floatsDiffer, 0.0f);
+        }
+        EXPECT_LT(floatsDiffer, 2e-6f);
     }
+}
+
+// Every row group and strip is filtered alone, so one thread and all of them give the same
+// bytes and floats, bit for bit, with either method and both forms of the recursion.
+TEST(GaussianBlur, OneThreadAndAllThreadsGiveTheSameValues)
+{
+    constexpr int w = 331, h = 277;
+    static_assert(w * h > GaussianBlur::kOneThreadUpToPixels);
+    std::vector<std::uint8_t> picture(size_t(w) * h * 4);
+    std::uint32_t seed = 99;
+    for (size_t i = 0; i < picture.size(); i += 4) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint8_t alpha = std::uint8_t(seed >> 24);
+        for (int c = 0; c < 3; ++c)
+            picture[i + c] = std::uint8_t(((seed >> (8 * c)) & 0xff) * alpha / 255);
+        picture[i + 3] = alpha;
+    }
+    const double limit = GaussianBlur::cascadeUpToSigma();
+    for (double cascadeUpTo : {limit, 0.0}) {
+        GaussianBlur::limitCascadeToSigma(cascadeUpTo);
+        for (double sigma : {1.5, 6.0, 20.0}) {
+            SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", cascades up to " << cascadeUpTo);
+            std::vector<std::uint8_t> bytes[2];
+            std::vector<float> floats[2];
+            for (int run = 0; run < 2; ++run) {
+                std::unique_ptr<tbb::global_control> oneThread;
+                if (run == 0)
+                    oneThread = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, 1);
+                bytes[run] = picture;
+                GaussianBlur::blurBGRA8(bytes[run].data(), w, h, size_t(w) * 4, sigma);
+                floats[run].assign(picture.begin(), picture.end());
+                for (float& f : floats[run])
+                    f /= 255.0f;
+                GaussianBlur::blurRGBAFloat(floats[run].data(), w, h, size_t(w) * 4, sigma);
+            }
+            EXPECT_NE(bytes[0], picture);
+            EXPECT_EQ(bytes[0], bytes[1]);
+            EXPECT_EQ(floats[0], floats[1]);
+        }
+    }
+    GaussianBlur::limitCascadeToSigma(limit);
 }
 
 namespace {
@@ -244,4 +294,103 @@ TEST(ImageGaussianBlur, TwoTextureFormLeavesTheSourceAlone)
     EXPECT_EQ(source->row(0)[3], 255);
     EXPECT_LT(destination->row(0)[3], 200);
     EXPECT_EQ(destination->row(16)[16 * 4 + 3], 255);
+}
+
+namespace {
+
+// Premultiplied pixels with edges at every scale: squares of 24 pixels in two colours and
+// alphas, an opaque band, and noise.
+std::vector<std::uint8_t> structuredPicture(int w, int h)
+{
+    std::vector<std::uint8_t> p(size_t(w) * h * 4);
+    std::uint32_t seed = 4242;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            std::uint8_t* q = &p[(size_t(y) * w + x) * 4];
+            const bool square = ((x / 24) ^ (y / 24)) & 1, band = x > w / 3 && x < w / 2;
+            const int alpha = band ? 255 : square ? 230 : int(seed >> 25);
+            const int colour[3] = {square ? 200 : 30, int(seed >> 24), band ? 255 : 90};
+            for (int c = 0; c < 3; ++c)
+                q[c] = std::uint8_t(colour[c] * alpha / 255);
+            q[3] = std::uint8_t(alpha);
+        }
+    return p;
+}
+
+} // namespace
+
+// The recursion's two sections run as cascades up to cascadeUpToSigma() and side by side
+// above it: the same filter, rounded otherwise. Over sigma 0.8 to 120 the cascade's bytes stay
+// within one level of the side-by-side form's, on at most 2 % of them, and its floats (0...1)
+// within 2e-4, 1e-4 on average (a twentieth and a fortieth of a level; measured at sigma 120:
+// 1 % of the bytes, floats 9e-5 and 4e-5); exact taps (below sigma 3) are the same either way.
+// A wrong numerator, pole or end state moves whole edges by many levels.
+TEST(GaussianBlur, TheCascadeStaysWithinALevelOfTheSectionsSideBySide)
+{
+    ASSERT_GE(GaussianBlur::cascadeUpToSigma(), 120.0);
+    const double limit = GaussianBlur::cascadeUpToSigma();
+    constexpr int w = 263, h = 197;
+    const std::vector<std::uint8_t> picture = structuredPicture(w, h);
+    for (double sigma : {0.8, 1.5, 2.9, 3.0, 4.0, 7.5, 20.0, 60.0, 120.0}) {
+        SCOPED_TRACE(sigma);
+        std::vector<std::uint8_t> bytes[2];
+        std::vector<float> floats[2];
+        for (int form = 0; form < 2; ++form) {
+            GaussianBlur::limitCascadeToSigma(form == 0 ? limit : 0.0);
+            bytes[form] = picture;
+            GaussianBlur::blurBGRA8(bytes[form].data(), w, h, size_t(w) * 4, sigma);
+            floats[form].assign(picture.begin(), picture.end());
+            for (float& f : floats[form])
+                f /= 255.0f;
+            GaussianBlur::blurRGBAFloat(floats[form].data(), w, h, size_t(w) * 4, sigma);
+        }
+        GaussianBlur::limitCascadeToSigma(limit);
+        int maxLevels = 0;
+        size_t bytesDiffer = 0;
+        double maxFloat = 0, sumFloat = 0;
+        for (size_t i = 0; i < picture.size(); ++i) {
+            const int d = std::abs(int(bytes[0][i]) - int(bytes[1][i]));
+            maxLevels = std::max(maxLevels, d);
+            bytesDiffer += d != 0;
+            const double f = std::fabs(double(floats[0][i]) - double(floats[1][i]));
+            maxFloat = std::max(maxFloat, f);
+            sumFloat += f;
+        }
+        if (sigma < GaussianBlur::kExactTapsBelowSigma) {
+            EXPECT_EQ(bytes[0], bytes[1]);
+            EXPECT_EQ(floats[0], floats[1]);
+        }
+        EXPECT_LE(maxLevels, 1);
+        EXPECT_LE(bytesDiffer, picture.size() / 50);
+        EXPECT_LT(maxFloat, 2e-4);
+        EXPECT_LT(sumFloat / double(picture.size()), 1e-4);
+        EXPECT_NE(bytes[0], picture);
+    }
+}
+
+// Flat colour far from the edges keeps its level: the recursion's gain at zero frequency is 1
+// with the float poles it runs with (their rounding alone moves the gain of a section by parts
+// per thousand at sigma 120), and the cascade applies its numerator on the second difference,
+// which is 0 there. Measured: within 2e-5 of 1 up to sigma 120, where the sections side by
+// side drift by 8e-5.
+TEST(GaussianBlur, FlatColourKeepsItsLevelAwayFromTheEdges)
+{
+    for (double sigma : {3.0, 20.0, 60.0, 120.0}) {
+        SCOPED_TRACE(sigma);
+        // The recursion's tails fall as exp(-1.78 x / sigma), not as the Gaussian's: 8 sigma
+        // from the edges they weigh under 1e-6.
+        const int n = int(16 * sigma) + 9;
+        std::vector<float> floats(size_t(n) * n * 4, 1.0f);
+        GaussianBlur::blurRGBAFloat(floats.data(), n, n, size_t(n) * 4, sigma);
+        std::vector<std::uint8_t> bytes(size_t(n) * n * 4, 255);
+        GaussianBlur::blurBGRA8(bytes.data(), n, n, size_t(n) * 4, sigma);
+        const size_t centre = (size_t(n / 2) * n + n / 2) * 4;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(floats[centre + c], 1.0f, 4e-5f);
+            EXPECT_EQ(bytes[centre + c], 255);
+        }
+        // The edge itself is half covered.
+        EXPECT_NEAR(floats[size_t(n / 2) * n * 4], 0.5f, 0.5f / float(sigma));
+    }
 }
