@@ -207,6 +207,20 @@ std::vector<int> MNCompositorPlaneBands::bandEdges(int rows, int bands, std::vec
     return edges;
 }
 
+bool MNCompositorPlaneBands::reachMeetsBitmap(const Reach& reach, const platform::Rect& rect, double imageScale, int width,
+                                              int height)
+{
+    const platform::Rect& b = reach.bounds;
+    if (platform::rectIsNull(b) || !std::isfinite(b.origin.x) || !std::isfinite(b.origin.y) || !std::isfinite(b.size.width) ||
+        !std::isfinite(b.size.height))
+        return true;
+    const double left = (b.origin.x - rect.origin.x) * imageScale;
+    const double right = (b.origin.x + b.size.width - rect.origin.x) * imageScale;
+    const double bottom = (b.origin.y - rect.origin.y) * imageScale;
+    const double top = (b.origin.y + b.size.height - rect.origin.y) * imageScale;
+    return right > -2 && left < double(width) + 2 && top > -2 && bottom < double(height) + 2;
+}
+
 int MNCompositorPlaneBands::threadsToUse()
 {
     return int(std::min<std::size_t>(std::size_t(tbb::this_task_arena::max_concurrency()),

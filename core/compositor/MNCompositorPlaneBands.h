@@ -63,6 +63,11 @@ public:
         return rows.second > double(top) - 2 && rows.first < double(bottom) + 2;
     }
 
+    // Whether a plane of this reach can touch a bitmap of `width` x `height` pixels showing
+    // `rect` (canvas points, y up) at `imageScale`, with the same margin of two pixels on every
+    // side. A reach that is not a finite rect may touch anything.
+    static bool reachMeetsBitmap(const Reach& reach, const platform::Rect& rect, double imageScale, int width, int height);
+
     // Whether `target` is a whole bitmap of its own that bands can share: not vector output nor
     // a grey bitmap, nor a context already transformed or clipped by its caller.
     static bool canShareBitmapOf(MNBaseDrawingContext& target);

@@ -143,9 +143,19 @@ void MNCompositor::
             return;
         }
     }
+    // Into a whole bitmap of its own, a plane that cannot reach the bitmap is left out: a
+    // see-through's backdrop is a few tiles of a canvas that may hold thousands of planes, and
+    // drawing one outside would only make its images and clip the rest away.
+    const bool leaveOutUnreached = ownBitmap && !isVectorContext && !underlays && MNCompositorPlaneBands::canShareBitmapOf(context);
+    const int width = int(context.width());
+    const int height = int(context.height());
     std::vector<std::string> groupsSeen;
     for (const auto& plane : sorted) {
         if (!drawn(plane))
+            continue;
+        if (leaveOutUnreached &&
+            !MNCompositorPlaneBands::reachMeetsBitmap(MNCompositorPlaneBands::reachOfPlane(plane, imageScale), rect, imageScale,
+                                                      width, height))
             continue;
         if (renderUnderlay && plane->antiAliasingGroupIdentifier() &&
             std::find(groupsSeen.begin(), groupsSeen.end(), *plane->antiAliasingGroupIdentifier()) == groupsSeen.end()) {

@@ -496,3 +496,106 @@ TEST(RenderOnWorkers, OnlyAWholeBitmapOfItsOwnIsDrawnInBands)
     MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
     compositor->teardown();
 }
+
+namespace {
+
+// The planes drawn over `rect` at `scale` into a bitmap made here, as a caller's context: every
+// plane is drawn, whether it reaches the bitmap or not.
+platform::Image everyPlaneDrawnOver(MNCompositor& compositor, const MNCompositor::PlaneList& planes, const Rect& rect,
+                                    double scale)
+{
+    auto context = compositor.newDrawingContextForObjectPictureWithWidthAndHeightAndContextType(
+        std::int64_t(std::ceil(float(rect.size.width * scale))), std::int64_t(std::ceil(float(rect.size.height * scale))),
+        MNBaseDrawingContext::kTypeCoreGraphics);
+    if (!context)
+        return {};
+    MNCompositor::beginDrawingToDrawingContext(context);
+    compositor
+        .drawPlanesIgnoringVisibilityOfPlanesWithRectAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScaleRenderAntiAliasingBitmapUnderlay(
+            planes, true, rect, platform::Color::rgb(0.9, 0.9, 0.85, 1), *context, false, scale, false);
+    auto image = MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
+    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+}
+
+} // namespace
+
+// A see-through's backdrop is a picture of a few tiles composited from every plane below it: the
+// composite into its own bitmap leaves out the planes that cannot reach the bitmap. Rects cut
+// through shapes, shadows, blend modes and clips at fractional positions and scales, reach past
+// the canvas's edge or lie wholly beside it; the bytes are those of drawing every plane.
+TEST(RenderOnWorkers, APictureOfPartOfTheCanvasLeavesOutOnlyPlanesThatCannotReachIt)
+{
+    struct Area {
+        Rect rect;
+        double scale;
+    };
+    const std::vector<std::pair<std::size_t, std::vector<Area>>> canvases = {
+        // The gallery (case 0) and the blend modes, clips and translucency (case 4).
+        {0, {{Rect(37.5, 41.25, 90, 70), 1.37}, {Rect(200, 150, 260, 75), 2}, {Rect(-30, -20, 80, 60), 1},
+             {Rect(655, 520, 140, 95), 0.83}, {Rect(1090, 900, 50, 50), 2}, {Rect(3000, 3000, 40, 40), 1}}},
+        {4, {{Rect(11.3, 7.7, 120, 96), 1.37}, {Rect(250, 180, 300, 250), 2}, {Rect(100.5, 300.25, 64, 20), 3},
+             {Rect(-50, 200, 75, 60), 0.61}}},
+    };
+    const auto allCases = cases();
+    for (const auto& [index, areas] : canvases) {
+        SCOPED_TRACE(allCases[index].name);
+        std::vector<std::shared_ptr<void>> keep;
+        const auto canvas = allCases[index].make(keep);
+        auto compositor = MNCompositor::create(canvas, nullptr, 0);
+        compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        const auto planes = compositor->visiblePlanesOfObjects(std::nullopt);
+        ASSERT_GT(planes.size(), 20u);
+        for (const auto& area : areas) {
+            SCOPED_TRACE("rect " + std::to_string(area.rect.origin.x) + ", " + std::to_string(area.rect.origin.y) + " at " +
+                         std::to_string(area.scale));
+            std::size_t reaching = 0;
+            for (const auto& plane : planes)
+                reaching += MNCompositorPlaneBands::reachMeetsBitmap(
+                    MNCompositorPlaneBands::reachOfPlane(plane, area.scale), area.rect, area.scale,
+                    int(std::ceil(float(area.rect.size.width * area.scale))),
+                    int(std::ceil(float(area.rect.size.height * area.scale))));
+            EXPECT_LT(reaching, planes.size()) << "some planes lie beside the picture";
+            const platform::Image every = everyPlaneDrawnOver(*compositor, planes, area.rect, area.scale);
+            auto composite = compositor->
+                compositeImageFromPlanesIgnoringVisibilityOfPlanesWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScaleWithDrawingContextType(
+                    planes, area.rect, platform::Color::rgb(0.9, 0.9, 0.85, 1), area.scale, MNCompositor::kContextTypeAutomatic);
+            ASSERT_TRUE(composite);
+            ASSERT_FALSE(every.isNull());
+            EXPECT_EQ(firstDifference(composite->createCGImageRef().convertedToBGRA(), every), "");
+        }
+        compositor->teardown();
+    }
+}
+
+TEST(RenderOnWorkers, AReachMeetsABitmapWithinTwoPixelsOfItsEdges)
+{
+    // A bitmap of 100 x 50 pixels showing (10, 20, 50, 25) at scale 2.
+    const Rect shown(10, 20, 50, 25);
+    const auto meets = [&](const Rect& bounds) {
+        MNCompositorPlaneBands::Reach reach;
+        reach.bounds = bounds;
+        return MNCompositorPlaneBands::reachMeetsBitmap(reach, shown, 2, 100, 50);
+    };
+    const struct {
+        Rect bounds;
+        bool meets;
+        const char* why;
+    } table[] = {
+        {Rect(20, 30, 5, 5), true, "inside"},
+        {Rect(0, 0, 100, 100), true, "all round it"},
+        {Rect(0, 30, 9.2, 5), true, "1.6 pixels to the left"},
+        {Rect(0, 30, 8.9, 5), false, "2.2 pixels to the left"},
+        {Rect(60.9, 30, 5, 5), true, "1.8 pixels to the right"},
+        {Rect(61.1, 30, 5, 5), false, "2.2 pixels to the right"},
+        {Rect(20, 45.9, 5, 5), true, "1.8 pixels above"},
+        {Rect(20, 46.2, 5, 5), false, "2.4 pixels above"},
+        {Rect(20, 0, 5, 19.2), true, "1.6 pixels below"},
+        {Rect(20, 0, 5, 18.9), false, "2.2 pixels below"},
+        {Rect(500, 500, 5, 5), false, "far away"},
+        {Rect::null(), true, "no rect: may touch anything"},
+        {Rect(std::nan(""), 0, 5, 5), true, "not a number: may touch anything"},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(meets(row.bounds), row.meets) << row.why;
+}
