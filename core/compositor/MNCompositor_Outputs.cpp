@@ -152,10 +152,14 @@ void MNCompositor::
             return;
         }
     }
-    // Into a whole bitmap of its own, a plane that cannot reach the bitmap is left out: a
-    // see-through's backdrop is a few tiles of a canvas that may hold thousands of planes, and
-    // drawing one outside would only make its images and clip the rest away.
-    const bool leaveOutUnreached = ownBitmap && !isVectorContext && !underlays && MNCompositorPlaneBands::canShareBitmapOf(context);
+    // Into a whole bitmap of its own of a part of the canvas, a plane that cannot reach the
+    // bitmap is left out: a see-through's backdrop is a few tiles of a canvas that may hold
+    // thousands of planes, and drawing one outside would only make its images and clip the rest
+    // away. A picture of the whole canvas draws nearly all of them, and does not ask.
+    const bool partOfCanvas =
+        m_objectsContainer && !platform::rectContainsRect(rect, platform::Rect(platform::Point(0, 0), m_objectsContainer->size()));
+    const bool leaveOutUnreached =
+        partOfCanvas && ownBitmap && !isVectorContext && !underlays && MNCompositorPlaneBands::canShareBitmapOf(context);
     const int width = int(context.width());
     const int height = int(context.height());
     std::vector<std::string> groupsSeen;
