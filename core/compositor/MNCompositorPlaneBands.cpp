@@ -207,6 +207,20 @@ std::vector<int> MNCompositorPlaneBands::bandEdges(int rows, int bands, std::vec
     return edges;
 }
 
+bool MNCompositorPlaneBands::reachMeetsBitmap(const Reach& reach, const platform::Rect& rect, double imageScale, int width,
+                                              int height)
+{
+    const platform::Rect& b = reach.bounds;
+    if (platform::rectIsNull(b) || !std::isfinite(b.origin.x) || !std::isfinite(b.origin.y) || !std::isfinite(b.size.width) ||
+        !std::isfinite(b.size.height))
+        return true;
+    const double left = (b.origin.x - rect.origin.x) * imageScale;
+    const double right = (b.origin.x + b.size.width - rect.origin.x) * imageScale;
+    const double bottom = (b.origin.y - rect.origin.y) * imageScale;
+    const double top = (b.origin.y + b.size.height - rect.origin.y) * imageScale;
+    return right > -2 && left < double(width) + 2 && top > -2 && bottom < double(height) + 2;
+}
+
 int MNCompositorPlaneBands::threadsToUse()
 {
     return int(std::min<std::size_t>(std::size_t(tbb::this_task_arena::max_concurrency()),
@@ -244,8 +258,50 @@ bool MNCompositorPlaneBands::canShareBitmapOf(MNBaseDrawingContext& target)
            bitmap->clipBoundingBox() == platform::Rect(0, 0, width, bitmap->height());
 }
 
+std::vector<MNCompositorPlaneBands::Tile> MNCompositorPlaneBands::tilesOfBands(
+    const std::vector<int>& edges, int width, double idealRows,
+    const std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>& planes)
+{
+    std::vector<Tile> tiles;
+    for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
+        const int top = edges[b];
+        const int bottom = edges[b + 1];
+        const int across = idealRows > 0 ? std::max(1, int(std::ceil(double(bottom - top) / idealRows - 0.05))) : 1;
+        std::vector<int> columns{0, width};
+        if (across > 1) {
+            std::vector<std::pair<double, double>> reached;
+            for (const auto& [rowsOfPlane, columnsOfPlane] : planes)
+                if (rowsMeetBand(rowsOfPlane, top, bottom))
+                    reached.push_back(columnsOfPlane);
+            columns = bandEdges(width, across, std::move(reached));
+        }
+        for (std::size_t c = 0; c + 1 < columns.size(); ++c)
+            tiles.push_back(Tile{top, bottom, columns[c], columns[c + 1]});
+    }
+    return tiles;
+}
+
 bool MNCompositorPlaneBands::drawInBands(MNBaseDrawingContext& target, const std::vector<int>& edges,
                                          const std::function<void(MNBaseDrawingContext&, int, int)>& drawBand)
+{
+    if (!canShareBitmapOf(target))
+        return false;
+    auto* cairo = static_cast<MNBaseCoreGraphicsDrawingContext*>(&target);
+    const int width = cairo->coreGraphicsContext()->width();
+    const int rows = cairo->coreGraphicsContext()->height();
+    const int bands = int(edges.size()) - 1;
+    if (bands < 2 || edges.front() != 0 || edges.back() != rows ||
+        std::adjacent_find(edges.begin(), edges.end(), [](int a, int b) { return b <= a; }) != edges.end())
+        return false;
+    std::vector<Tile> tiles;
+    for (int i = 0; i < bands; ++i)
+        tiles.push_back(Tile{edges[std::size_t(i)], edges[std::size_t(i) + 1], 0, width});
+    return drawInTiles(target, tiles,
+                       [&drawBand](MNBaseDrawingContext& band, const Tile& tile) { drawBand(band, tile.top, tile.bottom); });
+}
+
+bool MNCompositorPlaneBands::drawInTiles(MNBaseDrawingContext& target, const std::vector<Tile>& tiles,
+                                         const std::function<void(MNBaseDrawingContext&, const Tile&)>& drawTile)
 {
     if (!canShareBitmapOf(target))
         return false;
@@ -255,23 +311,35 @@ bool MNCompositorPlaneBands::drawInBands(MNBaseDrawingContext& target, const std
     const int width = bitmap->width();
     const int rows = bitmap->height();
     std::uint8_t* bytes = bitmap->data();
-    const int bands = int(edges.size()) - 1;
-    if (bands < 2 || edges.front() != 0 || edges.back() != rows ||
-        std::adjacent_find(edges.begin(), edges.end(), [](int a, int b) { return b <= a; }) != edges.end())
+    if (tiles.size() < 2)
+        return false;
+    // Each pixel in exactly one tile: every tile inside the bitmap and not empty, no two
+    // overlapping, and together as large as the bitmap.
+    std::int64_t area = 0;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const Tile& t = tiles[i];
+        if (t.top < 0 || t.left < 0 || t.bottom > rows || t.right > width || t.bottom <= t.top || t.right <= t.left)
+            return false;
+        area += std::int64_t(t.bottom - t.top) * (t.right - t.left);
+        for (std::size_t j = 0; j < i; ++j) {
+            const Tile& u = tiles[j];
+            if (t.top < u.bottom && u.top < t.bottom && t.left < u.right && u.left < t.right)
+                return false;
+        }
+    }
+    if (area != std::int64_t(width) * rows)
         return false;
     // Every band's context is made before any draws: a band that could not be had would leave
     // its rows empty, so then the bitmap is drawn as one instead.
     std::vector<std::unique_ptr<platform::GraphicsContext>> bandBitmaps;
     std::vector<std::shared_ptr<MNBaseDrawingContext>> contexts;
-    for (int i = 0; i < bands; ++i) {
-        const int top = edges[std::size_t(i)];
-        const int bottom = edges[std::size_t(i) + 1];
+    for (const Tile& tile : tiles) {
         auto band = platform::GraphicsContext::createBitmapWithBytes(bytes, platform::Size(width, rows), false,
                                                                      bitmap->colorSpace(), true);
         if (!band)
             return false;
         // Base space is y-up: the band's rows counted from the top of memory lie at the top.
-        band->clipToRect(platform::Rect(0, rows - bottom, width, bottom - top));
+        band->clipToRect(platform::Rect(tile.left, rows - tile.bottom, tile.right - tile.left, tile.bottom - tile.top));
         auto context = provider->newDrawingContextForCoreGraphicsExternalContextAndWidthAndHeightAndContentsScale(
             band.get(), target.width(), target.height(), target.contentsScale());
         auto* bandCairo = dynamic_cast<MNBaseCoreGraphicsDrawingContext*>(context.get());
@@ -284,8 +352,8 @@ bool MNCompositorPlaneBands::drawInBands(MNBaseDrawingContext& target, const std
         contexts.push_back(std::move(context));
     }
     platform::Dispatch::apply(contexts.size(), [&](std::size_t i) {
-        // Isolated: a worker waiting inside one band's drawing takes no other band meanwhile.
-        tbb::this_task_arena::isolate([&] { drawBand(*contexts[i], edges[i], edges[i + 1]); });
+        // Isolated: a worker waiting inside one tile's drawing takes no other tile meanwhile.
+        tbb::this_task_arena::isolate([&] { drawTile(*contexts[i], tiles[i]); });
     });
     for (const auto& context : contexts)
         context->teardown();

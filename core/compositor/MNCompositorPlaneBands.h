@@ -63,9 +63,41 @@ public:
         return rows.second > double(top) - 2 && rows.first < double(bottom) + 2;
     }
 
+    // Whether a plane of this reach can touch a bitmap of `width` x `height` pixels showing
+    // `rect` (canvas points, y up) at `imageScale`, with the same margin of two pixels on every
+    // side. A reach that is not a finite rect may touch anything.
+    static bool reachMeetsBitmap(const Reach& reach, const platform::Rect& rect, double imageScale, int width, int height);
+
     // Whether `target` is a whole bitmap of its own that bands can share: not vector output nor
     // a grey bitmap, nor a context already transformed or clipped by its caller.
     static bool canShareBitmapOf(MNBaseDrawingContext& target);
+
+    // A rectangle of the target's pixels drawn by one worker: rows [top, bottom) from the top
+    // of memory, columns [left, right) from the left.
+    struct Tile {
+        int top = 0;
+        int bottom = 0;
+        int left = 0;
+        int right = 0;
+        bool operator==(const Tile&) const = default;
+    };
+    // The bands between consecutive `edges` (rows from the top of memory) of a bitmap `width`
+    // pixels wide, cut across into tiles: a band taller than `idealRows` (one that had to grow
+    // to keep planes whole) is cut into as many tiles as it is ideal bands tall, rounded up, at
+    // columns (moved as `bandEdges` moves rows) that cut through none of the planes that meet
+    // the band. `planes` holds the rows and the columns (left, right) of every plane drawn.
+    // Unlike a band's top and bottom, a clip's side changes how the rasteriser covers even a
+    // plain fill, so a cut across goes only where no plane reaches, with the same margin of
+    // two pixels; where there is no such place the band stays whole.
+    static std::vector<Tile> tilesOfBands(const std::vector<int>& edges, int width, double idealRows,
+                                          const std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>& planes);
+
+    // Calls `drawTile` once per tile, on workers, each with a context of its own over the
+    // target's pixels clipped to the tile, as `drawInBands` does for bands. False, having drawn
+    // nothing, when the bands cannot share the target's bitmap, or the tiles are fewer than
+    // two, or do not cover the bitmap once each.
+    static bool drawInTiles(MNBaseDrawingContext& target, const std::vector<Tile>& tiles,
+                            const std::function<void(MNBaseDrawingContext&, const Tile&)>& drawTile);
 
     // Calls `drawBand` once per band between consecutive `edges` (rows from the top of memory),
     // on workers, each time with that band's context (the target's size, contents scale,

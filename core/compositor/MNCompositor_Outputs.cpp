@@ -111,12 +111,15 @@ void MNCompositor::
             ? MNCompositorPlaneBands::bandCountForRowsAndThreads(int(context.height()), MNCompositorPlaneBands::threadsToUse())
             : 1;
     if (bands > 1) {
-        // Each plane with the rows of the target (from the top of memory) it may draw into.
-        // Planes whose pixels depend on the clip's extent must lie within one band: no band
-        // edge may cut through their rows.
+        // Each plane with the rows of the target (from the top of memory) and the columns it
+        // may draw into. Planes whose pixels depend on the clip's extent must lie within one
+        // band: no band edge may cut through their rows. Bands made tall by such planes are cut
+        // across where no plane reaches, so that no worker is left with a third of the picture.
         PlaneList toDraw;
         std::vector<std::pair<double, double>> rowsOfPlanes;
+        std::vector<std::pair<double, double>> columnsOfPlanes;
         std::vector<std::pair<double, double>> wholeRows;
+        std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> extents;
         const double rows = double(context.height());
         for (const auto& plane : sorted) {
             if (!drawn(plane))
@@ -125,27 +128,47 @@ void MNCompositor::
             const std::pair<double, double> planeRows(
                 rows - (reach.bounds.origin.y + reach.bounds.size.height - rect.origin.y) * imageScale,
                 rows - (reach.bounds.origin.y - rect.origin.y) * imageScale);
+            const std::pair<double, double> planeColumns((reach.bounds.origin.x - rect.origin.x) * imageScale,
+                                                         (reach.bounds.origin.x + reach.bounds.size.width - rect.origin.x) * imageScale);
             toDraw.push_back(plane);
             rowsOfPlanes.push_back(planeRows);
+            columnsOfPlanes.push_back(planeColumns);
             if (!reach.sameUnderAnyClip)
                 wholeRows.push_back(planeRows);
+            extents.emplace_back(planeRows, planeColumns);
         }
         const auto edges = MNCompositorPlaneBands::bandEdges(int(context.height()), bands, std::move(wholeRows));
+        const auto tiles = MNCompositorPlaneBands::tilesOfBands(edges, int(context.width()), rows / bands, extents);
         MNCompositorPlaneBands::prepareToDrawFromSeveralThreads(toDraw);
-        const bool banded =
-            MNCompositorPlaneBands::drawInBands(context, edges, [&](MNBaseDrawingContext& band, int top, int bottom) {
+        const bool banded = MNCompositorPlaneBands::drawInTiles(
+            context, tiles, [&](MNBaseDrawingContext& tileContext, const MNCompositorPlaneBands::Tile& tile) {
                 for (std::size_t i = 0; i < toDraw.size(); ++i)
-                    if (MNCompositorPlaneBands::rowsMeetBand(rowsOfPlanes[i], top, bottom))
-                        drawPlane(band, toDraw[i]);
+                    if (MNCompositorPlaneBands::rowsMeetBand(rowsOfPlanes[i], tile.top, tile.bottom) &&
+                        MNCompositorPlaneBands::rowsMeetBand(columnsOfPlanes[i], tile.left, tile.right))
+                        drawPlane(tileContext, toDraw[i]);
             });
         if (banded) {
             context.setTransform(saved);
             return;
         }
     }
+    // Into a whole bitmap of its own of a part of the canvas, a plane that cannot reach the
+    // bitmap is left out: a see-through's backdrop is a few tiles of a canvas that may hold
+    // thousands of planes, and drawing one outside would only make its images and clip the rest
+    // away. A picture of the whole canvas draws nearly all of them, and does not ask.
+    const bool partOfCanvas =
+        m_objectsContainer && !platform::rectContainsRect(rect, platform::Rect(platform::Point(0, 0), m_objectsContainer->size()));
+    const bool leaveOutUnreached =
+        partOfCanvas && ownBitmap && !isVectorContext && !underlays && MNCompositorPlaneBands::canShareBitmapOf(context);
+    const int width = int(context.width());
+    const int height = int(context.height());
     std::vector<std::string> groupsSeen;
     for (const auto& plane : sorted) {
         if (!drawn(plane))
+            continue;
+        if (leaveOutUnreached &&
+            !MNCompositorPlaneBands::reachMeetsBitmap(MNCompositorPlaneBands::reachOfPlane(plane, imageScale), rect, imageScale,
+                                                      width, height))
             continue;
         if (renderUnderlay && plane->antiAliasingGroupIdentifier() &&
             std::find(groupsSeen.begin(), groupsSeen.end(), *plane->antiAliasingGroupIdentifier()) == groupsSeen.end()) {

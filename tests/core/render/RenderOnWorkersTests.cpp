@@ -33,6 +33,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace compositortest;
@@ -351,7 +352,7 @@ namespace {
 // The compositor's planes of the canvas drawn into a new bitmap at `scale`: in one pass, or in
 // `bands` bands through the bands' own drawing (drawn one after another when the process runs
 // on one thread, which draws the same bytes).
-platform::Image planesDrawn(MNCompositor& compositor, double scale, int bands)
+platform::Image planesDrawn(MNCompositor& compositor, double scale, int bands, std::size_t* tilesCutAcross = nullptr)
 {
     const platform::Size size = compositor.objectsContainer()->size();
     const auto width = std::int64_t(std::floor(size.width * scale));
@@ -381,6 +382,30 @@ platform::Image planesDrawn(MNCompositor& compositor, double scale, int bands)
         const auto edges = MNCompositorPlaneBands::bandEdges(int(height), bands, wholeRows);
         EXPECT_GT(edges.size(), 2u) << "room for two bands at least";
         MNCompositorPlaneBands::prepareToDrawFromSeveralThreads(sorted);
+        if (tilesCutAcross) {
+            std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> extents;
+            for (const auto& plane : sorted) {
+                const auto reach = MNCompositorPlaneBands::reachOfPlane(plane, scale);
+                extents.push_back({{double(height) - (reach.bounds.origin.y + reach.bounds.size.height) * scale,
+                                    double(height) - reach.bounds.origin.y * scale},
+                                   {reach.bounds.origin.x * scale, (reach.bounds.origin.x + reach.bounds.size.width) * scale}});
+            }
+            const auto tiles = MNCompositorPlaneBands::tilesOfBands(edges, int(width), double(height) / bands, extents);
+            *tilesCutAcross = tiles.size() - (edges.size() - 1);
+            // Every plane drawn into every tile: the clip alone keeps each tile's writes inside it.
+            const bool tiled = MNCompositorPlaneBands::drawInTiles(
+                *context, tiles, [&](MNBaseDrawingContext& tile, const MNCompositorPlaneBands::Tile&) {
+                    for (const auto& plane : sorted) {
+                        tile.setTransform(platform::transformConcat(
+                            platform::transformMakeTranslation(plane->rect().origin.x, plane->rect().origin.y),
+                            platform::transformMakeScale(scale, scale)));
+                        plane->drawInDrawingContextIsVectorContextWithAlpha(tile, false, plane->opacity());
+                    }
+                });
+            EXPECT_TRUE(tiled) << tiles.size() << " tiles of a bitmap of the compositor's own";
+            auto image = MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
+            return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+        }
         // Every plane drawn into every band: the clip alone keeps each band's writes inside it.
         const bool banded = MNCompositorPlaneBands::drawInBands(*context, edges, [&](MNBaseDrawingContext& band, int, int) {
             for (const auto& plane : sorted) {
@@ -422,6 +447,100 @@ TEST(RenderOnWorkers, PlanesDrawnInBandsGiveTheBytesOfOnePass)
     compositor->teardown();
     picturetest::writeForALook(picturetest::sheetOf(sheet, picturetest::SheetLayout::Stacked),
                                mondrel::test::picturePath("mondrel-planes-in-bands.png"));
+}
+
+// Bands the planes kept whole make tall (a third of the gallery: its resampled filter pictures
+// and glows reach from tile to tile) are cut across between the tiles' planes.
+TEST(RenderOnWorkers, PlanesDrawnInBandsCutAcrossGiveTheBytesOfOnePass)
+{
+    const auto gallery = filtergallery::makeGallery();
+    auto compositor = MNCompositor::create(gallery.canvas, nullptr, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    for (const double scale : {2.0, 1.37}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const platform::Image one = planesDrawn(*compositor, scale, 1);
+        ASSERT_FALSE(one.isNull());
+        for (const int bands : {7, 13}) {
+            std::size_t cutAcross = 0;
+            const platform::Image tiled = planesDrawn(*compositor, scale, bands, &cutAcross);
+            ASSERT_FALSE(tiled.isNull());
+            EXPECT_GT(cutAcross, 0u) << bands << " bands: some of them are cut across";
+            EXPECT_EQ(firstDifference(tiled, one), "") << bands << " bands cut across";
+        }
+    }
+    compositor->teardown();
+}
+
+TEST(RenderOnWorkers, BandsAreCutAcrossOnlyWhereTallAndWhereNoPlaneReaches)
+{
+    using Tile = MNCompositorPlaneBands::Tile;
+    using Extents = std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>;
+    const struct {
+        const char* why;
+        std::vector<int> edges;
+        Extents planes;
+        std::vector<Tile> tiles;
+    } table[] = {
+        {"bands of the ideal height stay whole", {0, 100, 200}, {}, {{0, 100, 0, 300}, {100, 200, 0, 300}}},
+        {"a band three ideal bands tall, nothing in it: three across",
+         {0, 300},
+         {},
+         {{0, 300, 0, 100}, {0, 300, 100, 200}, {0, 300, 200, 300}}},
+        {"a band a little taller than ideal: two across",
+         {0, 130},
+         {},
+         {{0, 130, 0, 150}, {0, 130, 150, 300}}},
+        {"cuts move off the planes of the band and their margin of two pixels",
+         {0, 300},
+         {{{10, 290}, {90.5, 104.2}}, {{50, 60}, {180, 230}}},
+         {{0, 300, 0, 107}, {0, 300, 107, 178}, {0, 300, 178, 300}}},
+        {"planes of other bands do not hold a cut back",
+         {0, 100, 400},
+         {{{10, 90}, {95, 105}}, {{150, 380}, {190, 215}}},
+         {{0, 100, 0, 300}, {100, 400, 0, 100}, {100, 400, 100, 188}, {100, 400, 188, 300}}},
+        {"a plane across the whole width leaves the band whole", {0, 300}, {{{100, 120}, {-5, 305}}}, {{0, 300, 0, 300}}},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(MNCompositorPlaneBands::tilesOfBands(row.edges, 300, 100, row.planes), row.tiles) << row.why;
+
+    // Tiles that would leave a pixel undrawn or draw one twice are refused, and nothing is drawn.
+    auto compositor = MNCompositor::create(0);
+    auto context = compositor->newDrawingContextForObjectPictureWithWidthAndHeightAndContextType(
+        200, 100, MNBaseDrawingContext::kTypeCoreGraphics);
+    ASSERT_TRUE(context);
+    MNCompositor::beginDrawingToDrawingContext(context);
+    int calls = 0;
+    std::vector<Tile> drawn;
+    std::mutex drawnLock;
+    const auto record = [&](MNBaseDrawingContext&, const Tile& tile) {
+        const std::lock_guard lock(drawnLock);
+        ++calls;
+        drawn.push_back(tile);
+    };
+    const struct {
+        const char* why;
+        std::vector<Tile> tiles;
+    } refused[] = {
+        {"one tile", {{0, 100, 0, 200}}},
+        {"a gap", {{0, 100, 0, 100}, {0, 100, 101, 200}}},
+        {"an overlap", {{0, 100, 0, 101}, {0, 100, 100, 200}}},
+        {"beyond the bitmap", {{0, 100, 0, 100}, {0, 100, 100, 201}}},
+        {"an empty tile", {{0, 100, 0, 100}, {0, 100, 100, 200}, {50, 50, 0, 10}}},
+        {"as large as the bitmap, not covering it", {{0, 50, 0, 200}, {0, 50, 0, 200}}},
+    };
+    for (const auto& row : refused)
+        EXPECT_FALSE(MNCompositorPlaneBands::drawInTiles(*context, row.tiles, record)) << row.why;
+    EXPECT_EQ(calls, 0);
+    const std::vector<Tile> four{{0, 40, 0, 200}, {40, 100, 0, 50}, {40, 100, 50, 120}, {40, 100, 120, 200}};
+    EXPECT_TRUE(MNCompositorPlaneBands::drawInTiles(*context, four, record));
+    EXPECT_EQ(calls, 4);
+    std::sort(drawn.begin(), drawn.end(), [](const Tile& a, const Tile& b) {
+        return std::tie(a.top, a.left) < std::tie(b.top, b.left);
+    });
+    EXPECT_EQ(drawn, four);
+    MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
+    compositor->teardown();
 }
 
 TEST(RenderOnWorkers, TheCompositeOfAPictureIsDrawnInBandsOnWorkersWithTheBytesOfOneThread)
@@ -495,4 +614,107 @@ TEST(RenderOnWorkers, OnlyAWholeBitmapOfItsOwnIsDrawnInBands)
     EXPECT_EQ(bandsDrawn, (std::vector<std::pair<int, int>>{{0, 50}, {50, 100}, {100, 150}, {150, 200}}));
     MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
     compositor->teardown();
+}
+
+namespace {
+
+// The planes drawn over `rect` at `scale` into a bitmap made here, as a caller's context: every
+// plane is drawn, whether it reaches the bitmap or not.
+platform::Image everyPlaneDrawnOver(MNCompositor& compositor, const MNCompositor::PlaneList& planes, const Rect& rect,
+                                    double scale)
+{
+    auto context = compositor.newDrawingContextForObjectPictureWithWidthAndHeightAndContextType(
+        std::int64_t(std::ceil(float(rect.size.width * scale))), std::int64_t(std::ceil(float(rect.size.height * scale))),
+        MNBaseDrawingContext::kTypeCoreGraphics);
+    if (!context)
+        return {};
+    MNCompositor::beginDrawingToDrawingContext(context);
+    compositor
+        .drawPlanesIgnoringVisibilityOfPlanesWithRectAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScaleRenderAntiAliasingBitmapUnderlay(
+            planes, true, rect, platform::Color::rgb(0.9, 0.9, 0.85, 1), *context, false, scale, false);
+    auto image = MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
+    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+}
+
+} // namespace
+
+// A see-through's backdrop is a picture of a few tiles composited from every plane below it: the
+// composite into its own bitmap leaves out the planes that cannot reach the bitmap. Rects cut
+// through shapes, shadows, blend modes and clips at fractional positions and scales, reach past
+// the canvas's edge or lie wholly beside it; the bytes are those of drawing every plane.
+TEST(RenderOnWorkers, APictureOfPartOfTheCanvasLeavesOutOnlyPlanesThatCannotReachIt)
+{
+    struct Area {
+        Rect rect;
+        double scale;
+    };
+    const std::vector<std::pair<std::size_t, std::vector<Area>>> canvases = {
+        // The gallery (case 0) and the blend modes, clips and translucency (case 4).
+        {0, {{Rect(37.5, 41.25, 90, 70), 1.37}, {Rect(200, 150, 260, 75), 2}, {Rect(-30, -20, 80, 60), 1},
+             {Rect(655, 520, 140, 95), 0.83}, {Rect(1090, 900, 50, 50), 2}, {Rect(3000, 3000, 40, 40), 1}}},
+        {4, {{Rect(11.3, 7.7, 120, 96), 1.37}, {Rect(250, 180, 300, 250), 2}, {Rect(100.5, 300.25, 64, 20), 3},
+             {Rect(-50, 200, 75, 60), 0.61}}},
+    };
+    const auto allCases = cases();
+    for (const auto& [index, areas] : canvases) {
+        SCOPED_TRACE(allCases[index].name);
+        std::vector<std::shared_ptr<void>> keep;
+        const auto canvas = allCases[index].make(keep);
+        auto compositor = MNCompositor::create(canvas, nullptr, 0);
+        compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        const auto planes = compositor->visiblePlanesOfObjects(std::nullopt);
+        ASSERT_GT(planes.size(), 20u);
+        for (const auto& area : areas) {
+            SCOPED_TRACE("rect " + std::to_string(area.rect.origin.x) + ", " + std::to_string(area.rect.origin.y) + " at " +
+                         std::to_string(area.scale));
+            std::size_t reaching = 0;
+            for (const auto& plane : planes)
+                reaching += MNCompositorPlaneBands::reachMeetsBitmap(
+                    MNCompositorPlaneBands::reachOfPlane(plane, area.scale), area.rect, area.scale,
+                    int(std::ceil(float(area.rect.size.width * area.scale))),
+                    int(std::ceil(float(area.rect.size.height * area.scale))));
+            EXPECT_LT(reaching, planes.size()) << "some planes lie beside the picture";
+            const platform::Image every = everyPlaneDrawnOver(*compositor, planes, area.rect, area.scale);
+            auto composite = compositor->
+                compositeImageFromPlanesIgnoringVisibilityOfPlanesWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScaleWithDrawingContextType(
+                    planes, area.rect, platform::Color::rgb(0.9, 0.9, 0.85, 1), area.scale, MNCompositor::kContextTypeAutomatic);
+            ASSERT_TRUE(composite);
+            ASSERT_FALSE(every.isNull());
+            EXPECT_EQ(firstDifference(composite->createCGImageRef().convertedToBGRA(), every), "");
+        }
+        compositor->teardown();
+    }
+}
+
+TEST(RenderOnWorkers, AReachMeetsABitmapWithinTwoPixelsOfItsEdges)
+{
+    // A bitmap of 100 x 50 pixels showing (10, 20, 50, 25) at scale 2.
+    const Rect shown(10, 20, 50, 25);
+    const auto meets = [&](const Rect& bounds) {
+        MNCompositorPlaneBands::Reach reach;
+        reach.bounds = bounds;
+        return MNCompositorPlaneBands::reachMeetsBitmap(reach, shown, 2, 100, 50);
+    };
+    const struct {
+        Rect bounds;
+        bool meets;
+        const char* why;
+    } table[] = {
+        {Rect(20, 30, 5, 5), true, "inside"},
+        {Rect(0, 0, 100, 100), true, "all round it"},
+        {Rect(0, 30, 9.2, 5), true, "1.6 pixels to the left"},
+        {Rect(0, 30, 8.9, 5), false, "2.2 pixels to the left"},
+        {Rect(60.9, 30, 5, 5), true, "1.8 pixels to the right"},
+        {Rect(61.1, 30, 5, 5), false, "2.2 pixels to the right"},
+        {Rect(20, 45.9, 5, 5), true, "1.8 pixels above"},
+        {Rect(20, 46.2, 5, 5), false, "2.4 pixels above"},
+        {Rect(20, 0, 5, 19.2), true, "1.6 pixels below"},
+        {Rect(20, 0, 5, 18.9), false, "2.2 pixels below"},
+        {Rect(500, 500, 5, 5), false, "far away"},
+        {Rect::null(), true, "no rect: may touch anything"},
+        {Rect(std::nan(""), 0, 5, 5), true, "not a number: may touch anything"},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(meets(row.bounds), row.meets) << row.why;
 }

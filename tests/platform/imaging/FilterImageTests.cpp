@@ -561,3 +561,80 @@ TEST(ImageRenderer, RefusesBadRequestsWithoutCrashing)
     EXPECT_TRUE(ImageRenderer::render(FilterImage::emptyImage(), bytes.data(), 16, Rect(0, 0, 4, 4)));
     EXPECT_EQ(bytes[3], 0);
 }
+
+namespace {
+
+// The rendered bytes of `rect` (rows from the top), made of the pieces between `cuts`: rows
+// from the rect's bottom when `rows`, else columns from its left.
+std::vector<uint8_t> renderedInPieces(const FilterImage& image, const Rect& rect, const std::vector<int>& cuts, bool rows)
+{
+    const int w = int(rect.size.width), h = int(rect.size.height);
+    std::vector<uint8_t> bytes(size_t(w) * h * 4);
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const int from = cuts[i], to = cuts[i + 1];
+        const Rect piece = rows ? Rect(rect.origin.x, rect.origin.y + from, w, to - from)
+                                : Rect(rect.origin.x + from, rect.origin.y, to - from, h);
+        const Rendered part = render(image, piece);
+        for (int y = 0; y < part.h; ++y) {
+            const int row = rows ? h - 1 - (from + (part.h - 1 - y)) : y;
+            std::memcpy(&bytes[(size_t(row) * w + (rows ? 0 : from)) * 4], &part.bytes[size_t(y) * part.w * 4],
+                        size_t(part.w) * 4);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A filter's pixels of a rectangle do not depend on what else is asked with them: a picture
+// rendered whole and one pieced together from bands of rows, or from columns, cut at odd places,
+// agree byte for byte, for every named filter with every image input given a picture with
+// detail everywhere. The two blurs on the recursive Gaussian start it from the edge of the area
+// asked for (grown by the blur's support), so their pixels may differ by one level.
+TEST(Filters, EveryNamedFilterGivesTheSamePixelsWhateverElseIsAsked)
+{
+    const FilterImage detail = FilterImage::imageWithImage(makeImage(340, 300, gradientPixel));
+    const FilterImage other = FilterImage::imageWithImage(
+        makeImage(330, 290, [](int x, int y) { return Pixel{(x * 3) % 200, (y * 5) % 200, ((x ^ y) * 7) % 200, 200 + (x + y) % 56}; }));
+    const struct {
+        Rect rect;
+        std::vector<int> rowCuts, columnCuts;
+    } areas[] = {
+        {Rect(0, 0, 340, 300), {0, 37, 101, 199, 200, 300}, {0, 1, 129, 255, 340}},
+        {Rect(-23, 11, 301, 257), {0, 3, 120, 121, 257}, {0, 150, 299, 301}},
+    };
+    for (const std::string& name : Filter::filterNames()) {
+        auto f = Filter::filterWithName(name);
+        bool first = true;
+        for (const std::string& key : f->inputKeys()) {
+            f->setValueForKey(first ? detail : other, key); // refused for keys that are not images
+            first = false;
+        }
+        if (name == "CIPageCurlTransition") {
+            // The page lifted across rows and columns: its back, its shading and the target show.
+            f->setValueForKey(0.4, "inputTime");
+            f->setValueForKey(2.3, "inputAngle");
+            f->setValueForKey(40.0, "inputRadius");
+        }
+        const FilterImage out = f->outputImage();
+        if (out.isNull())
+            continue;
+        const int tolerance = name == "CIGaussianBlur" || name == "CIMaskedVariableBlur" ? 1 : 0;
+        for (const auto& area : areas) {
+            const Rendered whole = render(out, area.rect);
+            for (const bool rows : {true, false}) {
+                const auto pieced = renderedInPieces(out, area.rect, rows ? area.rowCuts : area.columnCuts, rows);
+                int worst = 0;
+                size_t firstAt = pieced.size();
+                for (size_t i = 0; i < pieced.size(); ++i) {
+                    const int d = std::abs(int(pieced[i]) - int(whole.bytes[i]));
+                    if (d > tolerance && firstAt == pieced.size())
+                        firstAt = i;
+                    worst = std::max(worst, d);
+                }
+                EXPECT_LE(worst, tolerance) << name << (rows ? " in rows" : " in columns") << " over " << area.rect.origin.x
+                                            << ", " << area.rect.origin.y << ": first at pixel " << firstAt / 4;
+            }
+        }
+    }
+}
