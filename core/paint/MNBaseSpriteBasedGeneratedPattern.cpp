@@ -3,6 +3,7 @@
 #include "core/helpers/HelperLog.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColorHandle.h"
+#include "core/paint/MNGeneratedPatternThreads.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/ChangeAnnouncement.h"
@@ -196,12 +197,16 @@ void MNBaseSpriteBasedGeneratedPattern::alternateImageInContextWithMaskWithZoomF
             std::int64_t(width), std::int64_t(height), nullptr, context.colorSpace(), false);
     platform::GraphicsContext* sprites = layer ? layer->beginAccessingCGContext() : nullptr;
     if (sprites) {
+        // The sprites are many small fills: they draw on every core, with the bytes of drawing
+        // them one after another.
+        sprites->beginSpreadingWork(generatedPatternLoopOnEveryCore());
         if (values->background) {
             sprites->setFillColor(*values->background);
             sprites->fillRect(platform::Rect(0, 0, width, height));
         }
         SpriteRender state{render, *values, std::nullopt};
         drawSpritesInContext(*sprites, zoomFactor, m, margin, state);
+        sprites->endSpreadingWork();
         layer->endAccessingCGContext();
         const double radius = double(zoomFactor) * double(values->blur);
         if (radius > 0 && std::isfinite(radius))
