@@ -5,9 +5,8 @@
 // rule, anti-aliasing and solid source, operator over, no clip), only through a cairo context of
 // its own over the same pixels: cairo's coverage of a fill depends on the fill alone, so it is
 // the same wherever it is drawn from. What can differ is the order in which fills that share
-// pixels blend. Each fill therefore gets a wave: one after the latest wave of any earlier fill
-// whose pixels it may share. Fills of one wave share no pixel and are drawn at once; the waves
-// follow one another.
+// pixels blend: each fill therefore waits until the earlier fills whose pixels it may share are
+// drawn, and fills that share none draw at once.
 
 #include "platform/graphics/GraphicsContext.h"
 
@@ -15,7 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <limits>
+#include <memory>
+#include <thread>
 
 namespace platform {
 
@@ -23,8 +25,6 @@ namespace {
 
 // Below this many gathered fills the waves are not worth their set-up.
 constexpr std::size_t kFewestFillsToSpread = 8;
-// Fills drawn by one call of the loop (one cairo context made for them).
-constexpr std::size_t kFillsPerCall = 4;
 // A rect on whole pixels is drawn in parts of this many rows.
 constexpr int kRowsPerRectPart = 64;
 
@@ -165,71 +165,81 @@ void GraphicsContext::Impl::drawGatheredFills()
     cairo_surface_flush(surface);
     std::uint8_t* pixels = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    // Each run of fills draws through a surface and context of its own over the same pixels:
-    // the context's own state (a clip or layer begun since) stays out, and cairo keeps state in
+    // The fills draw through surfaces and contexts of their own over the same pixels: the
+    // context's own state (a clip or layer begun since) stays out, and cairo keeps state in
     // both, so none is shared between threads.
-    const auto drawRun = [&](const std::size_t* indices, std::size_t count) {
+    if (fills.size() < kFewestFillsToSpread || !fillLoop) {
         cairo_surface_t* own = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
         cairo_t* c = cairo_create(own);
-        for (std::size_t k = 0; k < count; ++k)
-            drawFill(c, fills[indices ? indices[k] : k]);
+        for (const GatheredFill& fill : fills)
+            drawFill(c, fill);
         cairo_destroy(c);
         cairo_surface_finish(own);
         cairo_surface_destroy(own);
-    };
-    if (fills.size() < kFewestFillsToSpread || !fillLoop) {
-        drawRun(nullptr, fills.size());
         cairo_surface_mark_dirty(surface);
         return;
     }
-    // Waves on a grid of tiles: each tile remembers the latest wave that touched it, so a fill
-    // comes after every earlier fill whose reach shares a tile with its own (a little more
-    // than sharing pixels, never less).
+    // On a grid of tiles, each tile remembers the latest fill that may touch it; a fill waits
+    // for the latest one on each of its tiles, which itself waited for those before it there.
+    // So a fill comes after every earlier fill whose reach shares a tile with its own (a little
+    // more than sharing pixels, never less), and fills apart from one another draw at once.
     int tile = 32;
     while ((std::int64_t(width) / tile + 1) * (std::int64_t(height) / tile + 1) > (1 << 16))
         tile *= 2;
     const int columns = width / tile + 1;
     const int rows = height / tile + 1;
-    std::vector<std::uint32_t> latest(std::size_t(columns) * std::size_t(rows), 0);
-    std::vector<std::uint32_t> wave(fills.size(), 0);
-    std::uint32_t waves = 0;
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> latest(std::size_t(columns) * std::size_t(rows), kNone);
+    std::vector<std::size_t> firstWait(fills.size() + 1, 0);
+    std::vector<std::uint32_t> waits;
     for (std::size_t i = 0; i < fills.size(); ++i) {
+        firstWait[i] = waits.size();
         const GatheredFill& f = fills[i];
         if (f.x0 >= f.x1 || f.y0 >= f.y1)
-            continue; // touches nothing: wave 0, not drawn
+            continue; // touches nothing: waits for nothing, draws nothing
         const int tx0 = f.x0 / tile, tx1 = (f.x1 - 1) / tile, ty0 = f.y0 / tile, ty1 = (f.y1 - 1) / tile;
-        std::uint32_t after = 0;
         for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx)
-                after = std::max(after, latest[std::size_t(ty) * std::size_t(columns) + std::size_t(tx)]);
-        wave[i] = after + 1;
-        for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx)
-                latest[std::size_t(ty) * std::size_t(columns) + std::size_t(tx)] = wave[i];
-        waves = std::max(waves, wave[i]);
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                std::uint32_t& last = latest[std::size_t(ty) * std::size_t(columns) + std::size_t(tx)];
+                if (last != kNone)
+                    waits.push_back(last);
+                last = std::uint32_t(i);
+            }
+        std::sort(waits.begin() + std::ptrdiff_t(firstWait[i]), waits.end());
+        waits.erase(std::unique(waits.begin() + std::ptrdiff_t(firstWait[i]), waits.end()), waits.end());
     }
-    // The fills of each wave in their order, waves one after another.
-    std::vector<std::size_t> starts(std::size_t(waves) + 2, 0);
-    for (std::uint32_t w : wave)
-        ++starts[std::size_t(w) + 1];
-    for (std::size_t w = 1; w < starts.size(); ++w)
-        starts[w] += starts[w - 1];
-    std::vector<std::size_t> order(fills.size());
-    {
-        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-        for (std::size_t i = 0; i < fills.size(); ++i)
-            order[next[wave[i]]++] = i;
-    }
-    for (std::uint32_t w = 1; w <= waves; ++w) {
-        const std::size_t first = starts[w], count = starts[std::size_t(w) + 1] - first;
-        if (count == 0)
-            continue;
-        const std::size_t calls = (count + kFillsPerCall - 1) / kFillsPerCall;
-        fillLoop(calls, [&](std::size_t call) {
-            const std::size_t from = call * kFillsPerCall;
-            drawRun(order.data() + first + from, std::min(count - from, kFillsPerCall));
-        });
-    }
+    firstWait[fills.size()] = waits.size();
+    // Lanes take the fills in their order. A fill is taken only by a lane that is running, so
+    // every fill waited for is being drawn already, and the earliest not yet drawn waits for
+    // nothing: the lanes always move on, whatever the loop runs at once.
+    std::unique_ptr<std::atomic<bool>[]> drawn(new std::atomic<bool>[fills.size()]);
+    for (std::size_t i = 0; i < fills.size(); ++i)
+        drawn[i].store(false, std::memory_order_relaxed);
+    std::atomic<std::size_t> next{0};
+    const std::size_t lanes = std::min<std::size_t>(fills.size(), std::max(1u, std::thread::hardware_concurrency()));
+    fillLoop(lanes, [&](std::size_t) {
+        cairo_surface_t* own = nullptr;
+        cairo_t* c = nullptr;
+        for (std::size_t i = next.fetch_add(1); i < fills.size(); i = next.fetch_add(1)) {
+            for (std::size_t w = firstWait[i]; w < firstWait[i + 1]; ++w)
+                while (!drawn[waits[w]].load(std::memory_order_acquire))
+                    std::this_thread::yield();
+            const GatheredFill& f = fills[i];
+            if (f.x0 < f.x1 && f.y0 < f.y1) {
+                if (!c) {
+                    own = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+                    c = cairo_create(own);
+                }
+                drawFill(c, f);
+            }
+            drawn[i].store(true, std::memory_order_release);
+        }
+        if (c) {
+            cairo_destroy(c);
+            cairo_surface_finish(own);
+            cairo_surface_destroy(own);
+        }
+    });
     cairo_surface_mark_dirty(surface);
 }
 
