@@ -12,6 +12,8 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 using O = MNBaseSpriteBasedGeneratedPattern;
 
@@ -192,9 +194,18 @@ void MNBaseSpriteBasedGeneratedPattern::alternateImageInContextWithMaskWithZoomF
     const double width = std::trunc(p.size.width + 4 * whole);
     const double height = std::trunc(p.size.height + 4 * whole);
     std::shared_ptr<MNImageDescriptor> layer;
-    if (width >= 1 && height >= 1 && width <= 1e9 && height <= 1e9)
+    if (width >= 1 && height >= 1 && width <= 1e9 && height <= 1e9) {
+        // An opaque background replaces every pixel of the layer: its bytes need no clearing
+        // first (a cleared picture of this size is a pass over 16 MB on this thread). The
+        // descriptor takes the bytes over and frees them.
+        void* bytes = nullptr;
+        const bool opaqueBackground = values->background && values->background->toGenericRGB().components[3] >= 1;
+        if (opaqueBackground && context.colorSpace() != platform::ColorSpace::Gray &&
+            width * height <= double(std::numeric_limits<std::size_t>::max() / 8))
+            bytes = std::malloc(std::size_t(width) * std::size_t(height) * 4);
         layer = MNImageDescriptor::initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(
-            std::int64_t(width), std::int64_t(height), nullptr, context.colorSpace(), false);
+            std::int64_t(width), std::int64_t(height), bytes, context.colorSpace(), false);
+    }
     platform::GraphicsContext* sprites = layer ? layer->beginAccessingCGContext() : nullptr;
     if (sprites) {
         // The sprites are many small fills: they draw on every core, with the bytes of drawing
