@@ -6,6 +6,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
 #include "core/paint/MNGeneratedPatternDelegate.h"
+#include "core/paint/MNGeneratedPatternThreads.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -125,10 +126,13 @@ void MNBaseGeneratedPattern::drawImageInRectClippedToMaskOverRect(platform::Grap
 {
     if (image.isNull())
         return;
+    // A picture-sized mask and image: both are taken in rows on every core.
+    context.beginSpreadingWork(generatedPatternLoopOnEveryCore());
     context.saveGState();
     clipToMaskOverRect(context, mask, paddedRect);
     context.drawImage(rect, image);
     context.restoreGState();
+    context.endSpreadingWork();
 }
 
 void MNBaseGeneratedPattern::fillRectsWithColor(platform::GraphicsContext& context, const std::vector<platform::Rect>& rects,

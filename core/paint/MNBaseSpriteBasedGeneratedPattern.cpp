@@ -3,6 +3,7 @@
 #include "core/helpers/HelperLog.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColorHandle.h"
+#include "core/paint/MNGeneratedPatternThreads.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/ChangeAnnouncement.h"
@@ -11,6 +12,8 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 using O = MNBaseSpriteBasedGeneratedPattern;
 
@@ -191,17 +194,30 @@ void MNBaseSpriteBasedGeneratedPattern::alternateImageInContextWithMaskWithZoomF
     const double width = std::trunc(p.size.width + 4 * whole);
     const double height = std::trunc(p.size.height + 4 * whole);
     std::shared_ptr<MNImageDescriptor> layer;
-    if (width >= 1 && height >= 1 && width <= 1e9 && height <= 1e9)
+    if (width >= 1 && height >= 1 && width <= 1e9 && height <= 1e9) {
+        // An opaque background replaces every pixel of the layer: its bytes need no clearing
+        // first (a cleared picture of this size is a pass over 16 MB on this thread). The
+        // descriptor takes the bytes over and frees them.
+        void* bytes = nullptr;
+        const bool opaqueBackground = values->background && values->background->toGenericRGB().components[3] >= 1;
+        if (opaqueBackground && context.colorSpace() != platform::ColorSpace::Gray &&
+            width * height <= double(std::numeric_limits<std::size_t>::max() / 8))
+            bytes = std::malloc(std::size_t(width) * std::size_t(height) * 4);
         layer = MNImageDescriptor::initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(
-            std::int64_t(width), std::int64_t(height), nullptr, context.colorSpace(), false);
+            std::int64_t(width), std::int64_t(height), bytes, context.colorSpace(), false);
+    }
     platform::GraphicsContext* sprites = layer ? layer->beginAccessingCGContext() : nullptr;
     if (sprites) {
+        // The sprites are many small fills: they draw on every core, with the bytes of drawing
+        // them one after another.
+        sprites->beginSpreadingWork(generatedPatternLoopOnEveryCore());
         if (values->background) {
             sprites->setFillColor(*values->background);
             sprites->fillRect(platform::Rect(0, 0, width, height));
         }
         SpriteRender state{render, *values, std::nullopt};
         drawSpritesInContext(*sprites, zoomFactor, m, margin, state);
+        sprites->endSpreadingWork();
         layer->endAccessingCGContext();
         const double radius = double(zoomFactor) * double(values->blur);
         if (radius > 0 && std::isfinite(radius))

@@ -80,7 +80,12 @@ void GraphicsContext::Impl::syncGray()
 
 GraphicsContext::GraphicsContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-GraphicsContext::~GraphicsContext() = default;
+GraphicsContext::~GraphicsContext()
+{
+    // Bytes handed in by the caller outlive the context: what was gathered reaches them.
+    if (impl_)
+        impl_->drawGatheredFills();
+}
 
 std::unique_ptr<GraphicsContext> GraphicsContext::createBitmap(Size size, bool flipped, ColorSpace space, bool withAlpha)
 {
@@ -284,6 +289,7 @@ std::uint8_t* GraphicsContext::data()
     if (!impl_->bytes) {
         return nullptr;
     }
+    impl_->drawGatheredFills();
     if (impl_->surface != nullptr) {
         cairo_surface_flush(impl_->surface);
     }
@@ -382,6 +388,11 @@ void GraphicsContext::close()
 
 const std::vector<std::uint8_t>& GraphicsContext::outputData() const { return impl_->output; }
 
-_cairo* GraphicsContext::cairoContext() const { return impl_->cr; }
+_cairo* GraphicsContext::cairoContext() const
+{
+    // Whoever draws with cairo itself draws after what was gathered.
+    impl_->drawGatheredFills();
+    return impl_->cr;
+}
 
 } // namespace platform

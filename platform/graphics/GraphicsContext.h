@@ -153,6 +153,23 @@ public:
     void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
                             double endRadius, unsigned options = 0);
 
+    // --- Fills in turn, spread over threads
+    // Calls body(i) once for every i in [0, count), in any order, possibly on several threads at
+    // once, and returns when every call has returned.
+    using ParallelLoop = std::function<void(std::size_t count, const std::function<void(std::size_t)>& body)>;
+    // Until endSpreadingWork, a colour bitmap context spreads work over threads with `loop`, with
+    // the bytes of doing it on one:
+    // - fills with a solid colour, the normal blend mode, no shadow and no clip are gathered,
+    //   then drawn together: fills whose pixels cannot meet at once, the others after those
+    //   drawn before them (any other drawing, and any read of the pixels, draws what was
+    //   gathered first);
+    // - an image drawn unscaled on whole pixels through one image mask, and the mask's making,
+    //   go in rows of pixels.
+    // Without a loop, or in other contexts, everything draws as always. Begin and end pair up;
+    // an inner pair leaves the outer one's loop in place when it ends.
+    void beginSpreadingWork(ParallelLoop loop);
+    void endSpreadingWork();
+
     // --- Clips (undone by restoreGState)
     void clipToPath(const Path& path, FillRule rule = FillRule::NonZero);
     void clipToRect(const Rect& rect);

@@ -377,6 +377,10 @@ bool GraphicsContext::Impl::drawImageAreaStraightThroughMask(const DrawShape& sh
     cairo_matrix_multiply(&deviceToPattern, &deviceToUser, &userToPattern);
     if (!isWholePixelShift(deviceToPattern))
         return false;
+    if (fillLoop && drawImageAreaThroughMaskInRows(deviceToPattern, source.pattern, int(std::round(std::min(x1, x2))),
+                                                   int(std::round(std::min(y1, y2))), int(std::round(std::max(x1, x2))),
+                                                   int(std::round(std::max(y1, y2)))))
+        return true;
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, shape.rect.origin.x, shape.rect.origin.y, shape.rect.size.width, shape.rect.size.height);
@@ -394,6 +398,7 @@ void GraphicsContext::Impl::draw(const DrawShape& shape, const DrawSource& sourc
     if (!usable() || source.pattern == nullptr || !(source.alpha > 0)) {
         return;
     }
+    drawGatheredFills();
     const GState& s = state();
     const cairo_operator_t op = cairoOperatorForBlendMode(s.blendMode);
     const bool unbounded = blendModeIsUnbounded(s.blendMode);

@@ -55,6 +55,9 @@ void GraphicsContext::fillPath(const Path& path, FillRule rule)
     if (!impl_->usable() || path.isEmpty()) {
         return;
     }
+    if (impl_->gatherFill(path, rule)) {
+        return;
+    }
     PatternRef source = impl_->fillSource();
     DrawShape shape;
     shape.kind = DrawShape::Fill;
@@ -104,6 +107,7 @@ void GraphicsContext::clearRect(const Rect& rect)
     if (!impl_->usable() || rect.isNull() || !finiteRect(rect)) {
         return;
     }
+    impl_->drawGatheredFills();
     cairo_t* cr = impl_->cr;
     cairo_save(cr);
     cairo_new_path(cr);

@@ -59,6 +59,7 @@ void drawGradient(GraphicsContext::Impl& impl, const Gradient& gradient, unsigne
         cairo_pattern_add_color_stop_rgba(step.get(), 1, 0, 0, 0, 1);
     }
     cairo_pattern_set_extend(step.get(), CAIRO_EXTEND_PAD);
+    impl.drawGatheredFills();
     cairo_t* cr = impl.cr;
     cairo_save(cr);
     cairo_push_group(cr);

@@ -151,6 +151,7 @@ void GraphicsContext::clipToPath(const Path& path, FillRule rule)
     cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_set_antialias(cr, impl_->state().antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_clip(cr);
+    impl_->state().clipped = true;
 }
 
 void GraphicsContext::clipToRect(const Rect& rect)
@@ -164,6 +165,7 @@ void GraphicsContext::clipToRect(const Rect& rect)
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_set_antialias(cr, impl_->state().antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_clip(cr);
+    impl_->state().clipped = true;
 }
 
 void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
@@ -176,6 +178,7 @@ void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
         cairo_new_path(impl_->cr);
         cairo_rectangle(impl_->cr, 0, 0, 0, 0);
         cairo_clip(impl_->cr);
+        impl_->state().clipped = true;
         return;
     }
     const int w = mask.width();
@@ -195,17 +198,29 @@ void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
     const bool coverageFromAlpha = !gray && mask.alphaInfo() != AlphaInfo::None &&
                                    mask.alphaInfo() != AlphaInfo::NoneSkipFirst &&
                                    mask.alphaInfo() != AlphaInfo::NoneSkipLast;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = bgra.data() + static_cast<std::size_t>(y) * bgra.bytesPerRow();
-        std::uint8_t* dst = out + static_cast<std::size_t>(y) * stride;
-        if (gray) {
-            std::memcpy(dst, src, static_cast<std::size_t>(w));
-        } else if (coverageFromAlpha) {
-            for (int x = 0; x < w; ++x)
-                dst[x] = src[4 * x + 3];
-        } else {
-            std::memset(dst, 255, static_cast<std::size_t>(w));
+    const auto convertRows = [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const std::uint8_t* src = bgra.data() + static_cast<std::size_t>(y) * bgra.bytesPerRow();
+            std::uint8_t* dst = out + static_cast<std::size_t>(y) * stride;
+            if (gray) {
+                std::memcpy(dst, src, static_cast<std::size_t>(w));
+            } else if (coverageFromAlpha) {
+                for (int x = 0; x < w; ++x)
+                    dst[x] = src[4 * x + 3];
+            } else {
+                std::memset(dst, 255, static_cast<std::size_t>(w));
+            }
         }
+    };
+    // A picture-sized mask is worth the threads when the context spreads its work.
+    constexpr int kRowsPerPart = 64;
+    if (impl_->fillLoop && std::int64_t(w) * h >= (1 << 18)) {
+        impl_->fillLoop(std::size_t((h + kRowsPerPart - 1) / kRowsPerPart), [&](std::size_t part) {
+            const int first = int(part) * kRowsPerPart;
+            convertRows(first, std::min(h, first + kRowsPerPart));
+        });
+    } else {
+        convertRows(0, h);
     }
     cairo_surface_mark_dirty(a8);
     PatternRef pattern = adoptPattern(cairo_pattern_create_for_surface(a8));
@@ -266,6 +281,7 @@ void GraphicsContext::beginTransparencyLayer(const Rect* bounds)
     if (!impl_->usable()) {
         return;
     }
+    impl_->drawGatheredFills();
     saveGState();
     if (bounds != nullptr) {
         clipToRect(*bounds);

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -771,5 +773,33 @@ TEST(SpriteRenders, TwoRendersOfOnePatternAtOnceGetEqualPixels)
         thread.join();
     for (const auto& image : images)
         EXPECT_TRUE(samePixels(image, expected));
+    stars->teardown();
+}
+
+TEST(SpriteRenders, AnOpaqueBackgroundGivesTheSamePixelsWhateverTheMemoryBeforeHeld)
+{
+    // The layer under an opaque background is not cleared first: every byte of it must come
+    // from the background and the sprites. Memory of the layer's size is filled and freed just
+    // before each render, so the allocator tends to hand those very bytes to the layer.
+    auto stars = MNBaseGeneratedPattern::create<MNStarsGeneratedPattern>();
+    stars->setPositionsMode(Sprites::kPositionsModeRandom);
+    stars->setCount(40);
+    stars->setBlur(2);
+    const std::size_t layerBytes = std::size_t(160 + 8) * std::size_t(120 + 8) * 4;
+    std::vector<Image> images;
+    for (const int held : {0x00, 0xff, 0x5a}) {
+        void* before = std::malloc(layerBytes);
+        ASSERT_NE(before, nullptr);
+        std::memset(before, held, layerBytes);
+        std::free(before);
+        images.push_back(render(*stars, 160, 120, 1.25f));
+    }
+    for (std::size_t i = 1; i < images.size(); ++i)
+        EXPECT_TRUE(samePixels(images[i], images[0])) << i;
+    // The black background shows wherever no star is: opaque everywhere within the blur's
+    // reach of the border (the blur fades the border itself).
+    for (int y = 8; y < 112; y += 7)
+        for (int x = 8; x < 152; x += 5)
+            EXPECT_EQ(pixelAt(images[0], x, y)[3], 255) << x << ", " << y;
     stars->teardown();
 }
