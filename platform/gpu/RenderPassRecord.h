@@ -7,6 +7,7 @@
 #include "platform/gpu/RenderPassDescriptor.h"
 #include "platform/gpu/StageBindings.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,35 @@ namespace platform::gpu {
 
 class RenderPipelineState;
 
+// The binding tables of a pass's draws, each kept once for the draws that share it. Kept in
+// blocks so that a table never moves (draws point at it) and a pass of thousands of draws
+// makes a few allocations, not one for each table.
+class StageBindingsStore {
+public:
+    // A new table, a copy of `from` (empty when null), stable for the store's life.
+    StageBindings& add(const StageBindings* from)
+    {
+        if (used_ == kBlock) {
+            blocks_.push_back(std::make_unique<StageBindings[]>(kBlock));
+            used_ = 0;
+        }
+        StageBindings& table = blocks_.back()[used_++];
+        if (from)
+            table = *from;
+        return table;
+    }
+
+private:
+    static constexpr size_t kBlock = 64;
+    std::vector<std::unique_ptr<StageBindings[]>> blocks_;
+    size_t used_ = kBlock;
+};
+
 struct DrawRecord {
     std::shared_ptr<RenderPipelineState> pipeline;
-    std::shared_ptr<const StageBindings> vertexBindings;
-    std::shared_ptr<const StageBindings> fragmentBindings;
+    // In the pass's bindings store.
+    const StageBindings* vertexBindings = nullptr;
+    const StageBindings* fragmentBindings = nullptr;
     // Line for an outline filled by its coverage (RenderCommandEncoder::drawOutlineCoverage).
     PrimitiveType primitiveType = PrimitiveType::Triangle;
     FillRule fillRule = FillRule::NonZero;
@@ -34,6 +60,7 @@ struct DrawRecord {
 struct RenderPassRecord {
     RenderPassDescriptor descriptor;
     std::vector<DrawRecord> draws;
+    StageBindingsStore bindings;
     ByteArena arena;
 };
 
