@@ -41,6 +41,27 @@ struct KeptShaderBindings {
 template <class Entry, size_t kInline>
 class SortedEntries {
 public:
+    SortedEntries() = default;
+    // Only the entries in use are copied: a pass copies a table for each draw whose bindings
+    // changed, and most of the room inside is empty.
+    SortedEntries(const SortedEntries& other) : count_(other.count_), spill_(other.spill_)
+    {
+        for (size_t k = 0; k < other.count_; ++k)
+            inline_[k] = other.inline_[k];
+    }
+    SortedEntries& operator=(const SortedEntries& other)
+    {
+        if (this == &other)
+            return *this;
+        for (size_t k = 0; k < other.count_; ++k)
+            inline_[k] = other.inline_[k];
+        for (size_t k = other.count_; k < count_; ++k)
+            inline_[k] = Entry{};
+        count_ = other.count_;
+        spill_ = other.spill_;
+        return *this;
+    }
+
     const Entry* begin() const { return spill_.empty() ? inline_ : spill_.data(); }
     const Entry* end() const { return begin() + size(); }
     size_t size() const { return spill_.empty() ? count_ : spill_.size(); }
