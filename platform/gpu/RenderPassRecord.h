@@ -33,6 +33,11 @@ public:
         return table;
     }
 
+    size_t blockCount() const { return blocks_.size(); }
+    // Drops block i's tables (and the buffers and textures they hold); the store keeps only
+    // empty room for it.
+    void releaseBlock(size_t i) { blocks_[i].reset(); }
+
 private:
     static constexpr size_t kBlock = 64;
     std::vector<std::unique_ptr<StageBindings[]>> blocks_;
@@ -62,6 +67,13 @@ struct RenderPassRecord {
     std::vector<DrawRecord> draws;
     StageBindingsStore bindings;
     ByteArena arena;
+
+    // Lets go of what the draws hold (their pipelines, binding tables, buffers and textures)
+    // once the pass has run, on every worker when there are many: a frame of thousands of draws
+    // spent a millisecond on its committing thread only freeing them, mostly waiting for memory
+    // the pass had long since pushed out of the cache. Done before the pass's command buffer
+    // completes, so that what only the pass held is gone by then, as it was before.
+    void releaseDraws();
 };
 
 } // namespace platform::gpu
