@@ -17,14 +17,23 @@ class RenderPipelineState;
 
 // The binding tables of a pass's draws, each kept once for the draws that share it. Kept in
 // blocks so that a table never moves (draws point at it) and a pass of thousands of draws
-// makes a few allocations, not one for each table.
+// makes a few allocations, not one for each table. Blocks let go of go back, emptied, to a
+// small pool the next passes take theirs from: a frame's hundred fresh blocks were memory the
+// kernel had to hand over again, page by page, every frame.
 class StageBindingsStore {
 public:
-    // A new table, a copy of `from` (empty when null), stable for the store's life.
+    using Block = std::unique_ptr<StageBindings[]>;
+
+    StageBindingsStore() = default;
+    ~StageBindingsStore() { releaseAll(); }
+    StageBindingsStore(const StageBindingsStore&) = delete;
+    StageBindingsStore& operator=(const StageBindingsStore&) = delete;
+
+    // A new table, a copy of `from` (empty when null), stable until its block is let go of.
     StageBindings& add(const StageBindings* from)
     {
         if (used_ == kBlock) {
-            blocks_.push_back(std::make_unique<StageBindings[]>(kBlock));
+            blocks_.push_back(takeBlock());
             used_ = 0;
         }
         StageBindings& table = blocks_.back()[used_++];
@@ -34,13 +43,17 @@ public:
     }
 
     size_t blockCount() const { return blocks_.size(); }
-    // Drops block i's tables (and the buffers and textures they hold); the store keeps only
-    // empty room for it.
-    void releaseBlock(size_t i) { blocks_[i].reset(); }
+    // Empties block i's tables (letting go of the buffers and textures they hold) and gives the
+    // block back. Blocks may be let go of on several threads at once.
+    void releaseBlock(size_t i);
+    void releaseAll();
+
+    static constexpr size_t kBlock = 64;
 
 private:
-    static constexpr size_t kBlock = 64;
-    std::vector<std::unique_ptr<StageBindings[]>> blocks_;
+    static Block takeBlock();
+
+    std::vector<Block> blocks_;
     size_t used_ = kBlock;
 };
 
