@@ -334,10 +334,11 @@ void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersInContext(MNBaseDra
 {
     const platform::AffineTransform entry = context ? context->transform() : platform::AffineTransform();
     const platform::Rect viewBounds = m_view ? m_view->redrawRectInView() : platform::Rect();
-    drawLayerAndSubLayersWithTransform(context, entry, viewBounds);
+    drawLayerAndSubLayersWithTransform(context, dynamic_cast<MNBaseMetalDrawingContext*>(context), entry, viewBounds);
 }
 
 void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersWithTransform(MNBaseDrawingContext* context,
+                                                                           MNBaseMetalDrawingContext* metal,
                                                                            const platform::AffineTransform& parent,
                                                                            const platform::Rect& viewBounds)
 {
@@ -362,7 +363,6 @@ void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersWithTransform(MNBas
     const platform::Rect visibleInBounds =
         platform::rectApplyTransform(visible, platform::transformInvert(own));
 
-    auto* metal = dynamic_cast<MNBaseMetalDrawingContext*>(context);
     const platform::Rect savedScissor = metal ? metal->scissorRectForDrawCalls() : platform::Rect();
     if (metal && m_clipsContent) {
         // Within any clip already in force (an enclosing layer's, or a partial frame's).
@@ -439,7 +439,7 @@ void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersWithTransform(MNBas
                 consider(child);
         }
         for (const auto& child : children)
-            child->drawLayerAndSubLayersWithTransform(context, forChildren, viewBounds);
+            child->drawLayerAndSubLayersWithTransform(context, metal, forChildren, viewBounds);
     }
 
     if (context)

@@ -27,6 +27,7 @@
 class MNAcceleratedContextView;
 class MNAcceleratedContextViewSubLayerGrid;
 class MNBaseDrawingContext;
+class MNBaseMetalDrawingContext;
 
 class MNAcceleratedContextViewBaseLayer : public platform::Object
 {
@@ -108,8 +109,10 @@ protected:
     void requestRelayout();
 
 private:
-    void drawLayerAndSubLayersWithTransform(MNBaseDrawingContext* context, const platform::AffineTransform& parent,
-                                            const platform::Rect& viewBounds);
+    // `metal` is `context` as a Metal context (null when it is not one), found once for the walk:
+    // asking again at each of a frame's thousands of layers cost a cast through the class tree.
+    void drawLayerAndSubLayersWithTransform(MNBaseDrawingContext* context, MNBaseMetalDrawingContext* metal,
+                                            const platform::AffineTransform& parent, const platform::Rect& viewBounds);
     void dropSortedCache();
     // Where the children lie, for culling a pass (made on first use after a child moved, was
     // added, removed or restacked, or changed what culling may assume of it).

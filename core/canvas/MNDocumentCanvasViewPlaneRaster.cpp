@@ -60,10 +60,16 @@ void MNDocumentCanvasViewPlaneRaster::drop()
 bool MNDocumentCanvasViewPlaneRaster::drawPlaneInContextWithAlpha(MNCompositorObjectRepresentationBasePlane& plane,
                                                                   MNBaseDrawingContext& context, double alpha)
 {
+    // Asked first: with rasters off, each of a frame's thousands of planes passed through the
+    // cast and the compositor lookup only to be told no.
+    if (!enabled()) {
+        drop();
+        return false;
+    }
     auto* target = dynamic_cast<MNBaseMetalDrawingContext*>(&context);
     const auto compositor = plane.compositor();
     const auto& provider = context.contextProvider();
-    if (!enabled() || !target || !compositor || !provider || plane.blendMode() != 0 ||
+    if (!target || !compositor || !provider || plane.blendMode() != 0 ||
         compositor->renderingMode() == MNCompositorObjectRepresentationBasePlane::kRenderingModeWireframe) {
         drop();
         return false;

@@ -83,7 +83,10 @@ void CommandBuffer::endRenderEncoding(std::shared_ptr<RenderPassRecord> record)
         attachment.storeAction = StoreAction::StoreAndMultisampleResolve;
         return;
     }
-    work_.push_back([record] { Rasterizer::executePass(*record); });
+    work_.push_back([record] {
+        Rasterizer::executePass(*record);
+        record->releaseDraws();
+    });
     lastRenderPass_ = std::move(record);
 }
 

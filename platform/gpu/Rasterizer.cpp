@@ -258,9 +258,19 @@ void prepareDrawState(const DrawRecord& draw, PreparedDraw& d, const Target& t)
     }
 }
 
+// A vertex's varyings into its screen vertex. The whole table is copied, a fixed size the
+// compiler moves in a few vector stores, rather than the `count` in use: a copy of a size known
+// only at run time was a call into the C library for every vertex, and outlines of round shapes
+// have hundreds. The entries past the function's count are read by nothing.
+inline void copyVaryings(ClipVertex& to, const VertexOutput& from)
+{
+    static_assert(sizeof to.v == sizeof from.varyings, "a screen vertex holds every varying");
+    std::memcpy(to.v, from.varyings, sizeof to.v);
+}
+
 // Where the vertex function put a vertex, in pixels of the viewport; false for a vertex behind
 // the eye or not at a finite place.
-bool toScreen(const VertexOutput& o, const Viewport& vp, uint32_t varyingCount, ClipVertex& out)
+bool toScreen(const VertexOutput& o, const Viewport& vp, ClipVertex& out)
 {
     const double w = o.position[3];
     // Nothing here draws behind the eye: w <= 0 (or not a number) drops the primitive.
@@ -271,7 +281,7 @@ bool toScreen(const VertexOutput& o, const Viewport& vp, uint32_t varyingCount, 
     out.y = vp.originY + (1.0 - y) * 0.5 * vp.height;
     if (!std::isfinite(out.x) || !std::isfinite(out.y))
         return false;
-    std::memcpy(out.v, o.varyings, sizeof(float) * varyingCount);
+    copyVaryings(out, o);
     return true;
 }
 
@@ -297,7 +307,7 @@ bool prepareOutlineDraw(const DrawRecord& draw, PreparedDraw& d, const Target& t
             body(draw.vertexStart + uint32_t(i), vertexBindings, out);
             ClipVertex& v = d.screenVertices[i];
             if (!draw.mapsPositions) {
-                if (!toScreen(out, draw.viewport, d.varyingCount, v))
+                if (!toScreen(out, draw.viewport, v))
                     finite.store(false, std::memory_order_relaxed);
                 continue;
             }
@@ -307,7 +317,7 @@ bool prepareOutlineDraw(const DrawRecord& draw, PreparedDraw& d, const Target& t
             v.y = m.b * x + m.d * y + m.ty;
             if (!(w > 0) || !std::isfinite(v.x) || !std::isfinite(v.y))
                 finite.store(false, std::memory_order_relaxed);
-            std::memcpy(v.v, out.varyings, sizeof(float) * d.varyingCount);
+            copyVaryings(v, out);
         }
     };
     // Spread over the workers when there are many (a loop inside another runs on its caller).
@@ -340,7 +350,7 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
     };
 
     const Viewport& vp = draw.viewport;
-    auto toScreenAt = [&](uint32_t index, ClipVertex& out) { return toScreen(outputs[index], vp, d.varyingCount, out); };
+    auto toScreenAt = [&](uint32_t index, ClipVertex& out) { return toScreen(outputs[index], vp, out); };
     auto emit = [&](uint32_t i0, uint32_t i1, uint32_t i2, SetUpOutput& out) {
         ClipVertex v[3];
         if (!toScreenAt(i0, v[0]) || !toScreenAt(i1, v[1]) || !toScreenAt(i2, v[2]))

@@ -19,11 +19,13 @@ bool isResolve(StoreAction a)
     return a == StoreAction::MultisampleResolve || a == StoreAction::StoreAndMultisampleResolve;
 }
 
-StageBindings& writable(std::shared_ptr<StageBindings>& stage)
+StageBindings& writable(RenderPassRecord& record, StageBindings*& stage, bool& recorded)
 {
     // Recorded draws hold the current bindings; copy before changing them.
-    if (stage.use_count() > 1)
-        stage = std::make_shared<StageBindings>(*stage);
+    if (recorded) {
+        stage = &record.bindings.add(stage);
+        recorded = false;
+    }
     return *stage;
 }
 
@@ -57,9 +59,10 @@ bool RenderCommandEncoder::validate(const RenderPassDescriptor& descriptor)
 
 RenderCommandEncoder::RenderCommandEncoder(std::shared_ptr<CommandBuffer> commandBuffer,
                                            const RenderPassDescriptor& descriptor)
-    : commandBuffer_(std::move(commandBuffer)), record_(std::make_shared<RenderPassRecord>()),
-      vertex_(std::make_shared<StageBindings>()), fragment_(std::make_shared<StageBindings>())
+    : commandBuffer_(std::move(commandBuffer)), record_(std::make_shared<RenderPassRecord>())
 {
+    vertex_ = &record_->bindings.add(nullptr);
+    fragment_ = &record_->bindings.add(nullptr);
     record_->descriptor = descriptor;
     const auto& texture = *descriptor.colorAttachment.texture;
     scissor_ = {0, 0, texture.width(), texture.height()};
@@ -76,12 +79,12 @@ RenderCommandEncoder::~RenderCommandEncoder()
 
 StageBindings& RenderCommandEncoder::writableVertex()
 {
-    return writable(vertex_);
+    return writable(*record_, vertex_, vertexRecorded_);
 }
 
 StageBindings& RenderCommandEncoder::writableFragment()
 {
-    return writable(fragment_);
+    return writable(*record_, fragment_, fragmentRecorded_);
 }
 
 void RenderCommandEncoder::setRenderPipelineState(std::shared_ptr<RenderPipelineState> pipeline)
@@ -200,6 +203,7 @@ void RenderCommandEncoder::drawPrimitives(PrimitiveType type, uint32_t vertexSta
     draw.pipeline = pipeline_;
     draw.vertexBindings = vertex_;
     draw.fragmentBindings = fragment_;
+    vertexRecorded_ = fragmentRecorded_ = true;
     draw.primitiveType = type;
     draw.vertexStart = vertexStart;
     draw.vertexCount = vertexCount;
@@ -220,6 +224,7 @@ void RenderCommandEncoder::drawOutlineCoverage(FillRule rule, bool antialiased, 
     draw.pipeline = pipeline_;
     draw.vertexBindings = vertex_;
     draw.fragmentBindings = fragment_;
+    vertexRecorded_ = fragmentRecorded_ = true;
     draw.primitiveType = PrimitiveType::Line;
     draw.fillRule = rule;
     draw.antialiased = antialiased;
@@ -242,8 +247,7 @@ void RenderCommandEncoder::endEncoding()
     auto record = std::move(record_);
     record_ = nullptr;
     commandBuffer_->endRenderEncoding(std::move(record));
-    vertex_.reset();
-    fragment_.reset();
+    vertex_ = fragment_ = nullptr;
     pipeline_.reset();
 }
 

@@ -83,8 +83,12 @@ private:
 
     std::shared_ptr<CommandBuffer> commandBuffer_;
     std::shared_ptr<RenderPassRecord> record_;
-    std::shared_ptr<StageBindings> vertex_;
-    std::shared_ptr<StageBindings> fragment_;
+    // The current tables, in the record's store. Once a draw has recorded one it is shared with
+    // that draw, and the next change is made to a copy.
+    StageBindings* vertex_ = nullptr;
+    StageBindings* fragment_ = nullptr;
+    bool vertexRecorded_ = false;
+    bool fragmentRecorded_ = false;
     std::shared_ptr<RenderPipelineState> pipeline_;
     ScissorRect scissor_;
     Viewport viewport_;

@@ -10,19 +10,6 @@ namespace platform::gpu {
 
 namespace {
 
-template <class Entry>
-Entry& entryAt(std::vector<Entry>& entries, int index)
-{
-    auto at = std::lower_bound(entries.begin(), entries.end(), index,
-                               [](const Entry& entry, int wanted) { return entry.index < wanted; });
-    if (at == entries.end() || at->index != index) {
-        Entry entry;
-        entry.index = index;
-        at = entries.insert(at, std::move(entry));
-    }
-    return *at;
-}
-
 static_assert(kMaxBufferBindings <= 32 && kMaxTextureBindings <= 32, "a bit per index in KeptShaderBindings");
 
 void setData(ShaderBindings& out, const StageBindings::DataEntry& entry)
@@ -46,12 +33,12 @@ void setData(ShaderBindings& out, const StageBindings::DataEntry& entry)
 
 DataSlot& StageBindings::dataAt(int index)
 {
-    return entryAt(data, index).slot;
+    return data.at(index).slot;
 }
 
 std::shared_ptr<Texture>& StageBindings::textureAt(int index)
 {
-    return entryAt(textures, index).texture;
+    return textures.at(index).texture;
 }
 
 void StageBindings::resolve(ShaderBindings& out) const

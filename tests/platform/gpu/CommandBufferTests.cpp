@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
 #include <thread>
 
 using namespace gputest;
@@ -105,6 +108,69 @@ TEST(CommandBuffer, PresentsItsDrawableAfterTheWork)
     buffer->commit();
     EXPECT_TRUE(drawable->isPresented());
     EXPECT_EQ(presentedGreen, 255);
+}
+
+// What only a pass held (the pipelines, buffers and textures its draws were recorded with) is
+// let go of by the time its command buffer completes, whether the pass has a few draws or
+// thousands (which are let go of on the workers): a caller that drops its own references right
+// after recording sees the memory return when it waits, as on a GPU. Each draw binds its own
+// buffer, half of them a texture too, and the pipeline changes every hundred draws.
+TEST(CommandBuffer, WhatOnlyAPassHeldIsGoneWhenItCompletes)
+{
+    for (const int draws : {1, 300, 5000}) {
+        SCOPED_TRACE("draws " + std::to_string(draws));
+        Canvas c = makeCanvas(64, 64, 1);
+        auto buffer = c.queue->commandBuffer();
+        RenderPassDescriptor pass;
+        pass.colorAttachment.texture = c.target;
+        pass.colorAttachment.loadAction = LoadAction::Clear;
+        auto encoder = buffer->renderCommandEncoder(pass);
+        const float size[2] = {64, 64};
+        encoder->setVertexBytes(size, sizeof size, 1);
+        std::vector<std::weak_ptr<Buffer>> buffers;
+        std::vector<std::weak_ptr<Texture>> textures;
+        std::vector<std::weak_ptr<RenderPipelineState>> pipelines;
+        const float green[4] = {0, 1, 0, 1};
+        encoder->setFragmentBytes(green, sizeof green, 1);
+        for (int i = 0; i < draws; ++i) {
+            if (i % 100 == 0) {
+                auto pipeline = makePipeline(*c.device, 1, PixelFormat::BGRA8Unorm, 0);
+                pipelines.push_back(pipeline);
+                encoder->setRenderPipelineState(pipeline);
+            }
+            const float x = float(i % 60), y = float((i / 60) % 60);
+            const std::array<std::array<float, 2>, 3> triangle = {{{x, y}, {x + 4, y}, {x, y + 4}}};
+            auto vertices = c.device->newBufferWithBytes(triangle.data(), sizeof triangle);
+            buffers.push_back(vertices);
+            encoder->setVertexBuffer(vertices, 0, 0);
+            if (i % 2) {
+                auto texture = c.device->newTexture(TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, 2, 2));
+                textures.push_back(texture);
+                encoder->setFragmentTexture(texture, 0);
+            }
+            encoder->drawPrimitives(PrimitiveType::Triangle, 0, 3);
+        }
+        encoder->endEncoding();
+        encoder.reset();
+        // Recorded and not yet run: the pass keeps everything alive.
+        auto expired = [](const auto& list) {
+            return std::count_if(list.begin(), list.end(), [](const auto& weak) { return weak.expired(); });
+        };
+        ASSERT_EQ(expired(buffers), 0);
+        ASSERT_EQ(expired(textures), 0);
+        ASSERT_EQ(expired(pipelines), 0);
+        std::array<long, 3> atCompletion{-1, -1, -1};
+        buffer->addCompletedHandler([&](CommandBuffer&) {
+            atCompletion = {long(expired(buffers)), long(expired(textures)), long(expired(pipelines))};
+        });
+        buffer->commit();
+        buffer->waitUntilCompleted();
+        EXPECT_EQ(atCompletion[0], long(buffers.size()));
+        EXPECT_EQ(atCompletion[1], long(textures.size()));
+        EXPECT_EQ(atCompletion[2], long(pipelines.size()));
+        // The pass ran: the first triangle's corner is green.
+        EXPECT_EQ(pixelAt(*c.resolved, 0, 0)[1], 255);
+    }
 }
 
 TEST(Blit, CopiesRegionsAndRefusesCopiesThatDoNotFit)

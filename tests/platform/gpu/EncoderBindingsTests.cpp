@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace gputest;
@@ -70,6 +71,63 @@ TEST(EncoderBindings, EachDrawKeepsWhatWasBoundWhenItWasRecorded)
         EXPECT_EQ(p[1], uint8_t(colours[i][1] * 255)) << "square " << i;
         EXPECT_EQ(p[0], uint8_t(colours[i][2] * 255)) << "square " << i;
         EXPECT_EQ(p[3], 255) << "square " << i;
+    }
+}
+
+// Hundreds of draws in one pass, the tables they record kept in blocks: each draw binds its own
+// colour, and some bind many more indices than a table holds inside itself (so its entries move
+// out to the heap) while others bind few again. Every square must keep its own colour, which
+// fails if a table moves once a draw points at it or a copy shares its entries with the table it
+// came from.
+TEST(EncoderBindings, EveryDrawOfALongPassKeepsItsOwnTable)
+{
+    constexpr int kColumns = 20, kRows = 15, kCell = 4;
+    Canvas c = makeCanvas(kColumns * kCell, kRows * kCell, 1);
+    std::vector<std::array<float, 2>> points;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const auto s = square(float(kCell * (i % kColumns)), float(kCell * (i / kColumns)), float(kCell));
+        points.insert(points.end(), s.begin(), s.end());
+    }
+    RenderPassDescriptor pass;
+    pass.colorAttachment.texture = c.target;
+    pass.colorAttachment.loadAction = LoadAction::Clear;
+    auto buffer = c.queue->commandBuffer();
+    auto encoder = buffer->renderCommandEncoder(pass);
+    encoder->setRenderPipelineState(makePipeline(*c.device, 1, PixelFormat::BGRA8Unorm, 0));
+    const float size[2] = {float(kColumns * kCell), float(kRows * kCell)};
+    encoder->setVertexBytes(size, sizeof size, 1);
+    encoder->setVertexBuffer(c.device->newBufferWithBytes(points.data(), points.size() * sizeof points[0]), 0, 0);
+    auto colourOf = [](int i) {
+        return std::array<float, 4>{float(i % 5) / 4.0f, float((i / 5) % 4) / 3.0f, float((i / 20) % 3) / 2.0f, 1};
+    };
+    const auto texture = c.device->newTexture(TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, 4, 4));
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        encoder->setVertexBufferOffset(sizeof(float) * 2 * 6 * std::size_t(i), 0);
+        const auto colour = colourOf(i);
+        encoder->setFragmentBytes(colour.data(), sizeof colour, 1);
+        // Indices no function here reads: none, a few, or a dozen, bound and cleared.
+        const int extra = (i * 7) % 13;
+        for (int k = 0; k < extra; ++k) {
+            encoder->setFragmentBytes(k % 2 ? size : nullptr, sizeof size, 2 + k);
+            encoder->setFragmentTexture(k % 3 ? texture : nullptr, k);
+            encoder->setVertexBytes(size, sizeof size, 2 + (k + i) % 20);
+        }
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    }
+    const float black[4] = {0, 0, 0, 1};
+    encoder->setFragmentBytes(black, sizeof black, 1);
+    encoder->endEncoding();
+    buffer->commit();
+    buffer->waitUntilCompleted();
+
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const auto colour = colourOf(i);
+        const auto p = pixelAt(*c.resolved, uint32_t(kCell * (i % kColumns) + 2), uint32_t(kCell * (i / kColumns) + 2));
+        const std::array<int, 3> want = {int(std::lround(colour[2] * 255)), int(std::lround(colour[1] * 255)),
+                                         int(std::lround(colour[0] * 255))};
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NEAR(int(p[std::size_t(k)]), want[std::size_t(k)], 1) << "square " << i << " channel " << k;
+        ASSERT_EQ(p[3], 255) << "square " << i;
     }
 }
 
