@@ -158,21 +158,34 @@ void MNAcceleratedContextViewDamageRegion::joinCheapUnionsAndLimitCount() const
     // Once a sweep joins nothing, no two of the rectangles join; a pair of rectangles that have
     // not changed since is known not to join and is passed over (the answer depends on the two
     // alone). So a rectangle added to a joined region is checked against the others, not every
-    // pair again, and the joins are the same, in the same order, as testing every pair.
+    // pair again, and the joins are the same, in the same order, as testing every pair. An
+    // unchanged rectangle looks only at the changed ones after it, through their places kept
+    // in ascending order.
+    std::vector<std::size_t> changedAt;
+    const auto collectChanged = [&] {
+        changedAt.clear();
+        for (std::size_t k = 0; k < m_changed.size(); ++k)
+            if (m_changed[k])
+                changedAt.push_back(k);
+    };
+    collectChanged();
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < m_rects.size(); ++i)
-            for (std::size_t j = i + 1; j < m_rects.size();) {
-                if (!m_changed[i] && !m_changed[j]) {
-                    ++j;
-                    continue;
+            for (std::size_t j = i + 1;;) {
+                if (!m_changed[i]) {
+                    const auto next = std::lower_bound(changedAt.begin(), changedAt.end(), j);
+                    j = next == changedAt.end() ? m_rects.size() : *next;
                 }
+                if (j >= m_rects.size())
+                    break;
                 const platform::Rect u = unionOf(m_rects[i], m_rects[j]);
                 if (areaOf(u) <= areaOf(m_rects[i]) + areaOf(m_rects[j]) + m_joinSlackArea) {
                     m_rects[i] = u;
                     m_changed[i] = true;
                     m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(j));
                     m_changed.erase(m_changed.begin() + static_cast<std::ptrdiff_t>(j));
+                    collectChanged();
                     joined = true;
                     j = i + 1;
                 } else {
