@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -95,8 +96,9 @@ void cutApart(const std::vector<platform::Rect>& rects, std::vector<platform::Re
         disjoint = std::move(pieces);
 }
 
-// The two whose union adds the least area become that union.
-void joinCheapestPair(std::vector<platform::Rect>& rects)
+// The two whose union adds the least area become that union, at the first one's place; the
+// second is erased. Answers the two places.
+std::pair<std::size_t, std::size_t> joinCheapestPair(std::vector<platform::Rect>& rects)
 {
     std::size_t bestI = 0, bestJ = 1;
     double bestCost = std::numeric_limits<double>::infinity();
@@ -111,6 +113,7 @@ void joinCheapestPair(std::vector<platform::Rect>& rects)
         }
     rects[bestI] = unionOf(rects[bestI], rects[bestJ]);
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    return {bestI, bestJ};
 }
 
 } // namespace
@@ -118,6 +121,7 @@ void joinCheapestPair(std::vector<platform::Rect>& rects)
 void MNAcceleratedContextViewDamageRegion::clear()
 {
     m_rects.clear();
+    m_changed.clear();
     m_disjoint.clear();
     m_disjointIsCurrent = true;
 }
@@ -131,6 +135,7 @@ void MNAcceleratedContextViewDamageRegion::addRect(const platform::Rect& rect)
         if (platform::rectContainsRect(held, rect))
             return;
     m_rects.push_back(rect);
+    m_changed.push_back(true);
     m_disjointIsCurrent = false;
     if (m_rects.size() > kPendingRectsBeforeJoining)
         joinCheapUnionsAndLimitCount();
@@ -149,14 +154,38 @@ void MNAcceleratedContextViewDamageRegion::joinCheapUnionsAndLimitCount() const
     // before it): a drag of a hundred shapes adds hundreds of rectangles a frame, and starting
     // over after every join made this the frame's largest cost on its thread. Every join
     // lowers the count, so the loops end.
+    //
+    // Once a sweep joins nothing, no two of the rectangles join; a pair of rectangles that have
+    // not changed since is known not to join and is passed over (the answer depends on the two
+    // alone). So a rectangle added to a joined region is checked against the others, not every
+    // pair again, and the joins are the same, in the same order, as testing every pair. An
+    // unchanged rectangle looks only at the changed ones after it, through their places kept
+    // in ascending order.
+    std::vector<std::size_t> changedAt;
+    const auto collectChanged = [&] {
+        changedAt.clear();
+        for (std::size_t k = 0; k < m_changed.size(); ++k)
+            if (m_changed[k])
+                changedAt.push_back(k);
+    };
+    collectChanged();
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < m_rects.size(); ++i)
-            for (std::size_t j = i + 1; j < m_rects.size();) {
+            for (std::size_t j = i + 1;;) {
+                if (!m_changed[i]) {
+                    const auto next = std::lower_bound(changedAt.begin(), changedAt.end(), j);
+                    j = next == changedAt.end() ? m_rects.size() : *next;
+                }
+                if (j >= m_rects.size())
+                    break;
                 const platform::Rect u = unionOf(m_rects[i], m_rects[j]);
                 if (areaOf(u) <= areaOf(m_rects[i]) + areaOf(m_rects[j]) + m_joinSlackArea) {
                     m_rects[i] = u;
+                    m_changed[i] = true;
                     m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    m_changed.erase(m_changed.begin() + static_cast<std::ptrdiff_t>(j));
+                    collectChanged();
                     joined = true;
                     j = i + 1;
                 } else {
@@ -164,8 +193,16 @@ void MNAcceleratedContextViewDamageRegion::joinCheapUnionsAndLimitCount() const
                 }
             }
     }
+    m_changed.assign(m_rects.size(), false);
     while (m_rects.size() > kMaximumRectCount)
-        joinCheapestPair(m_rects);
+        joinCheapestPairKeepingTrack();
+}
+
+void MNAcceleratedContextViewDamageRegion::joinCheapestPairKeepingTrack() const
+{
+    const auto [kept, erased] = joinCheapestPair(m_rects);
+    m_changed[kept] = true;
+    m_changed.erase(m_changed.begin() + static_cast<std::ptrdiff_t>(erased));
 }
 
 const std::vector<platform::Rect>& MNAcceleratedContextViewDamageRegion::rects() const
@@ -180,10 +217,17 @@ const std::vector<platform::Rect>& MNAcceleratedContextViewDamageRegion::rects()
         cutApart(m_rects, m_disjoint);
         if (m_disjoint.size() <= kMaximumDisjointPieces || m_rects.size() < 2)
             break;
-        joinCheapestPair(m_rects);
+        joinCheapestPairKeepingTrack();
     }
     m_disjointIsCurrent = true;
     return m_disjoint;
+}
+
+const std::vector<platform::Rect>& MNAcceleratedContextViewDamageRegion::joinedRects() const
+{
+    if (!m_rects.empty())
+        joinCheapUnionsAndLimitCount();
+    return m_rects;
 }
 
 platform::Rect MNAcceleratedContextViewDamageRegion::bounds() const

@@ -38,6 +38,8 @@ public:
     bool isEmpty() const { return m_rects.empty(); }
     // Rectangles that do not overlap and together cover every rectangle added.
     const std::vector<platform::Rect>& rects() const;
+    // The rectangles joined as far as they go, before they are cut apart (they may overlap).
+    const std::vector<platform::Rect>& joinedRects() const;
     // The smallest rectangle holding every rectangle (a zero rectangle when empty).
     platform::Rect bounds() const;
     // The area the rectangles cover.
@@ -45,9 +47,12 @@ public:
 
 private:
     void joinCheapUnionsAndLimitCount() const;
+    void joinCheapestPairKeepingTrack() const;
 
     // Added rectangles, joined as they come but possibly overlapping.
     mutable std::vector<platform::Rect> m_rects;
+    // For each rectangle, whether it was added or grown since the last sweep that joined nothing.
+    mutable std::vector<bool> m_changed;
     mutable std::vector<platform::Rect> m_disjoint;
     mutable bool m_disjointIsCurrent = true;
     double m_joinSlackArea;

@@ -78,6 +78,7 @@ void MNDocumentCanvasViewSmartGridLayer::initWithViewAndObjectsContainerLayer(co
 void MNDocumentCanvasViewSmartGridLayer::teardown()
 {
     m_objectsContainerLayer = nullptr;
+    m_marks = Marks{};
     MNAcceleratedContextViewBaseLayer::teardown();
 }
 
@@ -89,6 +90,22 @@ void MNDocumentCanvasViewSmartGridLayer::drawInContextWithVisibleRectInBounds(MN
     if (!grid)
         return;
     const double zoom = m_objectsContainerLayer->canvasView()->zoomFactor();
+    const double scale = context->contentsScale();
+    // The key's sizes and scales are compared for equality: any change at all makes the marks anew.
+    const platform::Size canvasSize = grid->snappingGeometrySize();
+    if (m_marks.generation != grid->generation() || m_marks.canvasSize.width != canvasSize.width ||
+        m_marks.canvasSize.height != canvasSize.height || m_marks.zoom != zoom ||
+        m_marks.contentsScale != scale) {
+        m_marks.generation = grid->generation();
+        m_marks.canvasSize = canvasSize;
+        m_marks.zoom = zoom;
+        m_marks.contentsScale = scale;
+        m_marks.list = grid->snappingGeometry();
+        m_marks.boxes.clear();
+        m_marks.boxes.reserve(m_marks.list.size());
+        for (const auto& mark : m_marks.list)
+            m_marks.boxes.push_back(mark ? paintedBoxOf(*mark, zoom, scale) : std::nullopt);
+    }
     const auto saved = context->transform();
     context->setTransform(platform::transformConcat(platform::transformMakeScale(zoom, zoom), saved));
     // A partial frame draws the view a rectangle at a time, and every line of the grid spans the
@@ -97,7 +114,6 @@ void MNDocumentCanvasViewSmartGridLayer::drawInContextWithVisibleRectInBounds(MN
     // any rounding of the clip or anti-aliasing reaches; marks of unknown extent are drawn.
     std::optional<platform::Rect> reach;
     const auto& canvasView = view();
-    const double scale = context->contentsScale();
     const platform::AffineTransform toView = context->transform();
     const double determinant = toView.a * toView.d - toView.b * toView.c;
     if (canvasView && zoom > 0 && std::isfinite(zoom) && scale > 0 && determinant != 0 && std::isfinite(determinant)) {
@@ -108,11 +124,12 @@ void MNDocumentCanvasViewSmartGridLayer::drawInContextWithVisibleRectInBounds(MN
                                                  platform::transformInvert(toView));
         }
     }
-    for (const auto& mark : grid->snappingGeometry()) {
+    for (std::size_t i = 0; i < m_marks.list.size(); ++i) {
+        const auto& mark = m_marks.list[i];
         if (!mark)
             continue;
         if (reach) {
-            const auto box = paintedBoxOf(*mark, zoom, scale);
+            const auto& box = m_marks.boxes[i];
             if (box && !platform::rectIntersectsRect(*box, *reach))
                 continue;
         }

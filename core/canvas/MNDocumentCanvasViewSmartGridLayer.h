@@ -4,6 +4,12 @@
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MNBaseSnappingGeometry;
 class MNDocumentCanvasViewObjectsContainerLayer;
 
 class MNDocumentCanvasViewSmartGridLayer : public MNAcceleratedContextViewBaseLayer
@@ -19,5 +25,17 @@ public:
     void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect& visibleRectInBounds) override;
 
 private:
+    // The grid's marks and the box each may paint, made again only when the grid changes, the
+    // canvas is resized or the zoom or contents scale change (the boxes grow with the strokes).
+    struct Marks {
+        std::uint64_t generation = 0;
+        platform::Size canvasSize;
+        double zoom = 0;
+        double contentsScale = 0;
+        std::vector<std::shared_ptr<MNBaseSnappingGeometry>> list;
+        std::vector<std::optional<platform::Rect>> boxes;
+    };
+
     MNDocumentCanvasViewObjectsContainerLayer* m_objectsContainerLayer = nullptr;
+    Marks m_marks;
 };

@@ -19,6 +19,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/Path.h"
 
+#include <atomic>
 #include <cmath>
 
 const platform::ClassInfo& MNBaseSmartGrid::classInfo()
@@ -57,8 +58,16 @@ std::vector<const platform::ClassInfo*> MNBaseSmartGrid::availableSmartGridClass
     return classes;
 }
 
+std::uint64_t MNBaseSmartGrid::nextGeneration()
+{
+    // One counter for all grids: a grid made where a freed one lay still gets a generation of its own.
+    static std::atomic<std::uint64_t> counter{1};
+    return counter.fetch_add(1, std::memory_order_relaxed);
+}
+
 void MNBaseSmartGrid::notifyChange()
 {
+    m_generation = nextGeneration();
     if (auto container = objectsContainer())
         container->notifyDelegatesAboutChangedGrid(std::static_pointer_cast<MNBaseSmartGrid>(shared_from_this()));
 }
@@ -104,6 +113,8 @@ void MNBaseSmartGrid::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     m_objectsContainer = coder.decodeObjectOfClass<MNObjectsContainer>("objectsContainer");
     m_floatsAboveObjects = coder.decodeBool("floatsAboveObjects");
+    // Decoding sets the settings without their setters: nothing made before still holds.
+    m_generation = nextGeneration();
 }
 
 std::shared_ptr<platform::Object> MNBaseSmartGrid::copy() const
@@ -117,9 +128,14 @@ std::shared_ptr<platform::Object> MNBaseSmartGrid::copy() const
 
 MNBaseSmartGrid::GeometryList MNBaseSmartGrid::snappingGeometry() const
 {
+    return snappingGeometryForObjectsContainerSize(snappingGeometrySize());
+}
+
+platform::Size MNBaseSmartGrid::snappingGeometrySize() const
+{
     if (auto container = objectsContainer())
-        return snappingGeometryForObjectsContainerSize(container->size());
-    return snappingGeometryForObjectsContainerSize(platform::Size(128, 128));
+        return container->size();
+    return platform::Size(128, 128);
 }
 
 platform::ValueArray MNBaseSmartGrid::propertyEditorDictionaries() const

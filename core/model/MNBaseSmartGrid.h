@@ -15,6 +15,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,11 @@ public:
 
     // The geometry for the canvas's size, or for 128 x 128 without a canvas.
     GeometryList snappingGeometry() const;
+    // The size that geometry is made for.
+    platform::Size snappingGeometrySize() const;
+    // Changes whenever a setting changes, and no two grids ever share one: whatever was made
+    // from the grid's geometry (for one canvas size) is still right while this stays the same.
+    std::uint64_t generation() const { return m_generation; }
     // The layout's geometry for a canvas size; none here.
     virtual GeometryList snappingGeometryForObjectsContainerSize(platform::Size size) const { return {}; }
     // The inspector's descriptions: "floats above objects" here, each kind appends its own.
@@ -109,6 +115,9 @@ protected:
     }
 
 private:
+    static std::uint64_t nextGeneration();
+
     std::weak_ptr<MNObjectsContainer> m_objectsContainer;
     bool m_floatsAboveObjects = false;
+    std::uint64_t m_generation = nextGeneration();
 };

@@ -9,6 +9,10 @@
 
 namespace {
 
+// The length along x below which a line snapping to a line counts as upright: two such lines
+// are compared without their slopes.
+constexpr double kSlopeLength = 0.01;
+
 bool finite(platform::Point p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -41,7 +45,8 @@ MNSnappingGeometryAxisIndex::MNSnappingGeometryAxisIndex(const std::vector<std::
             if (finite(a) && finite(b)) {
                 // A line without length counts as horizontal: its distance is that to its point.
                 if (a.y == b.y) {
-                    m_horizontalLinesByY.push_back({a.y, 0, index});
+                    (std::fabs(a.x - b.x) >= kSlopeLength ? m_horizontalLinesByY : m_shortHorizontalLinesByY)
+                        .push_back({a.y, 0, index});
                     continue;
                 }
                 if (a.x == b.x) {
@@ -59,7 +64,7 @@ MNSnappingGeometryAxisIndex::MNSnappingGeometryAxisIndex(const std::vector<std::
         }
         m_others.push_back(index);
     }
-    for (auto* sorted : {&m_horizontalLinesByY, &m_verticalLinesByX, &m_pointsByX, &m_pointsByY})
+    for (auto* sorted : {&m_horizontalLinesByY, &m_shortHorizontalLinesByY, &m_verticalLinesByX, &m_pointsByX, &m_pointsByY})
         std::stable_sort(sorted->begin(), sorted->end());
 }
 
@@ -92,8 +97,18 @@ void MNSnappingGeometryAxisIndex::candidatesForMovingGeometry(const MNBaseSnappi
         return;
     }
     out.insert(out.end(), m_others.begin(), m_others.end());
-    appendInRange(m_horizontalLinesByY, p.y - reach, p.y + reach, out);
-    appendInRange(m_verticalLinesByX, p.x - reach, p.x + reach, out);
+    // A line snaps to a line only when both count as upright or their slopes (in single
+    // precision) differ by less than 0.01. A moving horizontal line at least that long has
+    // slope 0 against an upright line's infinite one, and the other way round.
+    const bool movingHorizontal = movingLine && movingLine->startPoint().y == movingLine->endPoint().y &&
+                                  std::fabs(movingLine->startPoint().x - movingLine->endPoint().x) >= kSlopeLength;
+    const bool movingUpright = movingLine && movingLine->startPoint().x == movingLine->endPoint().x &&
+                               movingLine->startPoint().y != movingLine->endPoint().y;
+    if (!movingUpright)
+        appendInRange(m_horizontalLinesByY, p.y - reach, p.y + reach, out);
+    appendInRange(m_shortHorizontalLinesByY, p.y - reach, p.y + reach, out);
+    if (!movingHorizontal)
+        appendInRange(m_verticalLinesByX, p.x - reach, p.x + reach, out);
     if (movingPoint) {
         auto it = std::lower_bound(m_pointsByX.begin(), m_pointsByX.end(), Keyed{p.x - reach, 0, 0});
         for (; it != m_pointsByX.end() && it->key <= p.x + reach; ++it)

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,6 +100,148 @@ TEST(DamageRegion, ManyScatteredRectanglesStayWithinTheBoundAndCoverAll)
     other.addRegion(region);
     added.push_back(Rect(5, 5, 3000, 2));
     expectCoversWithoutOverlap(other, added);
+}
+
+// The joining as it is meant, testing every pair on every sweep: what the region joins (which
+// skips the pairs it already knows) must be the same rectangles in the same order.
+struct EveryPairJoining {
+    double slack;
+    std::vector<Rect> rects;
+
+    static double area(const Rect& r) { return r.size.width * r.size.height; }
+    static Rect unite(const Rect& a, const Rect& b)
+    {
+        const double x0 = std::min(a.origin.x, b.origin.x), y0 = std::min(a.origin.y, b.origin.y);
+        const double x1 = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
+        const double y1 = std::max(a.origin.y + a.size.height, b.origin.y + b.size.height);
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    void join()
+    {
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                for (std::size_t j = i + 1; j < rects.size();) {
+                    const Rect u = unite(rects[i], rects[j]);
+                    if (area(u) <= area(rects[i]) + area(rects[j]) + slack) {
+                        rects[i] = u;
+                        rects.erase(rects.begin() + std::ptrdiff_t(j));
+                        joined = true;
+                        j = i + 1;
+                    } else {
+                        ++j;
+                    }
+                }
+        }
+        while (rects.size() > MNAcceleratedContextViewDamageRegion::kMaximumRectCount) {
+            std::size_t bi = 0, bj = 1;
+            double best = std::numeric_limits<double>::infinity();
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                    const double cost = area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                    if (cost < best) {
+                        best = cost;
+                        bi = i;
+                        bj = j;
+                    }
+                }
+            rects[bi] = unite(rects[bi], rects[bj]);
+            rects.erase(rects.begin() + std::ptrdiff_t(bj));
+        }
+    }
+    void add(const Rect& r)
+    {
+        if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
+            !std::isfinite(r.size.height) || !(r.size.width > 0) || !(r.size.height > 0))
+            return;
+        for (const auto& held : rects)
+            if (platform::rectContainsRect(held, r))
+                return;
+        rects.push_back(r);
+        if (rects.size() > 32)
+            join();
+    }
+};
+
+// Drags of many shapes report hundreds of rectangles a frame; the region joins each new one
+// against what it holds. Scenes of scattered markers, rows of shapes moving in steps, long
+// lines crossing them, duplicates and rectangles inside others, at several slacks: after every
+// add, and when asked at odd moments, the joined rectangles equal those of testing every pair.
+TEST(DamageRegion, JoiningOnlyWhatChangedJoinsAsTestingEveryPair)
+{
+    struct Scene {
+        const char* name;
+        double slack;
+        int count;
+        std::function<Rect(std::mt19937&, int)> next;
+    };
+    const std::vector<Scene> scenes = {
+        {"scattered markers", 1024, 400,
+         [](std::mt19937& g, int) {
+             std::uniform_real_distribution<double> at(0, 2000), side(2, 30);
+             return Rect(at(g), at(g), side(g), side(g));
+         }},
+        {"a lattice of shapes dragged in steps", 1024, 600,
+         [](std::mt19937&, int i) {
+             const int shape = i / 2, step = i % 2;
+             return Rect((shape % 32) * 62.0 + 4 + step * 11.0, (shape / 32) * 62.0 + 4 + step * 5.5, 47, 47);
+         }},
+        {"lines across markers", 1024, 300,
+         [](std::mt19937& g, int i) {
+             std::uniform_real_distribution<double> at(0, 2000);
+             if (i % 9 == 0)
+                 return Rect(0, at(g), 2000, 1.5);
+             if (i % 11 == 0)
+                 return Rect(at(g), 0, 1.5, 2000);
+             return Rect(at(g), at(g), 5, 5);
+         }},
+        {"repeats and nested", 256, 300,
+         [](std::mt19937& g, int i) {
+             std::uniform_int_distribution<int> cell(0, 40);
+             const double x = cell(g) * 50.0, y = cell(g) * 50.0;
+             return i % 3 == 0 ? Rect(x + 10, y + 10, 5, 5) : Rect(x, y, 30, 30);
+         }},
+        // Two apart that a third bridges: the grown one then joins the other (a chain).
+        {"bridges", 0, 60,
+         [](std::mt19937&, int i) {
+             const int k = i % 20;
+             const double x = k * 200.0, y = (k % 5) * 40.0;
+             if (i < 20)
+                 return Rect(x, y, 10, 10);
+             if (i < 40)
+                 return Rect(x + 100, y, 10, 10);
+             return Rect(x + 10, y, 90, 10);
+         }},
+        {"no slack", 0, 300,
+         [](std::mt19937& g, int) {
+             std::uniform_real_distribution<double> at(0, 500), side(1, 60);
+             return Rect(at(g), at(g), side(g), side(g));
+         }},
+        {"large slack", 65536, 300,
+         [](std::mt19937& g, int) {
+             std::uniform_real_distribution<double> at(0, 4000), side(1, 20);
+             return Rect(at(g), at(g), side(g), side(g));
+         }},
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        std::mt19937 g(12345);
+        MNAcceleratedContextViewDamageRegion region(scene.slack);
+        EveryPairJoining reference{scene.slack, {}};
+        for (int i = 0; i < scene.count; ++i) {
+            const Rect r = scene.next(g, i);
+            region.addRect(r);
+            reference.add(r);
+            // Asked now and then, as a frame asks between reports.
+            if (i % 97 == 50) {
+                reference.join();
+                ASSERT_EQ(region.joinedRects(), reference.rects) << "after add " << i;
+            }
+        }
+        reference.join();
+        ASSERT_EQ(region.joinedRects(), reference.rects);
+        EXPECT_LE(reference.rects.size(), MNAcceleratedContextViewDamageRegion::kMaximumRectCount);
+    }
 }
 
 } // namespace

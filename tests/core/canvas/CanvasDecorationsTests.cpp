@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -442,6 +443,74 @@ TEST(SmartGrid, FloatingMovesTheSameLayerAboveTheObjects)
     EXPECT_EQ(layer->zOrder(), -5);
     f.canvas->setGrid(nullptr);
     EXPECT_FALSE(f.layer()->smartGridLayer());
+}
+
+// The layer keeps the grid's marks between frames: after each change, what it draws must be
+// what the grid's marks of now draw (a stale list would draw the lines of before).
+TEST(SmartGrid, TheLayerDrawsTheMarksOfNowAfterEveryChange)
+{
+    // The grid's lines come as single lines: recorded with their ends as the bounds.
+    struct LineRecordingContext : RecordingContext {
+        using RecordingContext::RecordingContext;
+        void strokeLineFromPointToPointWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            Point from, Point to, double width, const platform::Color& color, double alpha, std::int32_t) override
+        {
+            const Rect ends(std::min(from.x, to.x), std::min(from.y, to.y), std::fabs(to.x - from.x), std::fabs(to.y - from.y));
+            paints.push_back({true, color, alpha, width, platform::rectApplyTransform(ends, transform())});
+        }
+    };
+    CanvasFixture f(Size(400, 300));
+    auto grid = MNGridSmartGrid::create();
+    grid->setGridXDistance(37);
+    grid->setGridYDistance(23);
+    f.canvas->setGrid(grid);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        double contentsScale;
+    };
+    const std::vector<Step> steps = {
+        {"as set", [] {}, 2},
+        {"unchanged, drawn again", [] {}, 2},
+        {"x step", [&] { grid->setGridXDistance(19.5); }, 2},
+        {"y colour", [&] { grid->setGridYColor(platform::Color::rgb(0.9, 0.2, 0.1, 0.7)); }, 2},
+        {"canvas resized", [&] { f.canvas->setSize(Size(330, 280)); }, 2},
+        {"zoomed", [&] { f.view->setZoomFactor(2); }, 2},
+        {"contents scale", [] {}, 1},
+        {"another grid of the same settings but one", [&] {
+             auto other = MNGridSmartGrid::create();
+             other->setGridXDistance(19.5);
+             other->setGridYDistance(41);
+             other->setGridYColor(platform::Color::rgb(0.9, 0.2, 0.1, 0.7));
+             f.canvas->setGrid(other);
+             grid = other;
+         }, 1},
+        {"its step again", [&] { grid->setGridYDistance(12.25); }, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const auto layer = f.layer()->smartGridLayer();
+        ASSERT_TRUE(layer);
+        LineRecordingContext drawn(step.contentsScale);
+        layer->drawInContextWithVisibleRectInBounds(&drawn, Rect(0, 0, 2000, 2000));
+        LineRecordingContext expected(step.contentsScale);
+        const double zoom = f.view->zoomFactor();
+        expected.setTransform(platform::transformMakeScale(zoom, zoom));
+        MNBaseSmartGrid::drawSnappingGeometryInDrawingContextWithZoomFactor(grid->snappingGeometry(), expected,
+                                                                           static_cast<float>(zoom));
+        ASSERT_FALSE(expected.paints.empty());
+        ASSERT_EQ(drawn.paints.size(), expected.paints.size());
+        for (std::size_t i = 0; i < drawn.paints.size(); ++i) {
+            const auto& a = drawn.paints[i];
+            const auto& b = expected.paints[i];
+            EXPECT_EQ(a.stroke, b.stroke) << i;
+            EXPECT_EQ(a.color, b.color) << i;
+            EXPECT_EQ(a.alpha, b.alpha) << i;
+            EXPECT_EQ(a.width, b.width) << i;
+            EXPECT_EQ(a.bounds, b.bounds) << i;
+        }
+    }
 }
 
 TEST(RulerGuideLayers, HidingGuidesRemovesTheirLayersAndShowingMakesThemAgain)

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace snaptest;
 
@@ -372,6 +373,114 @@ TEST(SmartGrid, SettersTellTheCanvasOnlyAboutChanges)
     EXPECT_EQ(counter->changes, then) << "the regular grid's colours notify only for a different colour";
     grid->setGridXColor(platform::Color::rgb(1, 0, 0, 1));
     EXPECT_EQ(counter->changes, then + 1);
+}
+
+// What a list made from the grid shows: each mark's name, colour and place.
+std::vector<std::string> fingerprint(const MNBaseSmartGrid& grid)
+{
+    std::vector<std::string> marks;
+    for (const auto& mark : grid.snappingGeometry()) {
+        char place[256];
+        const std::size_t n = mark->writeSimilarityHashInformation(place, sizeof place);
+        const auto c = mark->color();
+        marks.push_back(mark->perObjectIdentifier() + "|" + std::string(place, std::min(n, sizeof place)) + "|" +
+                        std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue()) + "," +
+                        std::to_string(c.alpha()));
+    }
+    return marks;
+}
+
+// Whatever keeps a grid's marks trusts its generation: every change of a setting that changes
+// the marks must give a new one, and an unchanged setting may keep it.
+TEST(SmartGrid, EveryChangeOfTheMarksComesWithANewGeneration)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<MNBaseSmartGrid>()> make;
+        std::function<void(MNBaseSmartGrid&)> change;
+        bool changes;
+    };
+    const auto gridOf = [] { return std::shared_ptr<MNBaseSmartGrid>(MNGridSmartGrid::create()); };
+    const auto boxesOf = [] { return std::shared_ptr<MNBaseSmartGrid>(MNBoxesSmartGrid::create()); };
+    const auto threeOf = [] { return std::shared_ptr<MNBaseSmartGrid>(MNThreeCirclesSmartGrid::create()); };
+    const auto raysOf = [] { return std::shared_ptr<MNBaseSmartGrid>(MNRaysSmartGrid::create()); };
+    const auto fifthsOf = [] { return std::shared_ptr<MNBaseSmartGrid>(MNGoldenRatioSmartGrid::create()); };
+    const auto centerOf = [] { return std::shared_ptr<MNBaseSmartGrid>(MNCenterCircleSmartGrid::create()); };
+    const platform::Color red = platform::Color::rgb(1, 0, 0, 1);
+    const std::vector<Case> cases = {
+        {"grid x distance", gridOf, [](MNBaseSmartGrid& g) { dynamic_cast<MNGridSmartGrid&>(g).setGridXDistance(13.25); }, true},
+        {"grid y distance", gridOf, [](MNBaseSmartGrid& g) { dynamic_cast<MNGridSmartGrid&>(g).setGridYDistance(31); }, true},
+        {"grid x colour", gridOf, [red](MNBaseSmartGrid& g) { dynamic_cast<MNGridSmartGrid&>(g).setGridXColor(red); }, true},
+        {"grid y colour", gridOf, [red](MNBaseSmartGrid& g) { dynamic_cast<MNGridSmartGrid&>(g).setGridYColor(red); }, true},
+        {"grid x distance unchanged", gridOf,
+         [](MNBaseSmartGrid& g) {
+             auto& grid = dynamic_cast<MNGridSmartGrid&>(g);
+             grid.setGridXDistance(grid.gridXDistance());
+         },
+         false},
+        {"grid distance not a number", gridOf,
+         [](MNBaseSmartGrid& g) { dynamic_cast<MNGridSmartGrid&>(g).setGridXDistance(std::nan("")); }, false},
+        {"boxes x count", boxesOf, [](MNBaseSmartGrid& g) { dynamic_cast<MNBoxesSmartGrid&>(g).setXBoxCount(5); }, true},
+        {"boxes y count", boxesOf, [](MNBaseSmartGrid& g) { dynamic_cast<MNBoxesSmartGrid&>(g).setYBoxCount(6); }, true},
+        {"boxes x spacing", boxesOf, [](MNBaseSmartGrid& g) { dynamic_cast<MNBoxesSmartGrid&>(g).setXBoxSpacing(9.5f); }, true},
+        {"boxes y spacing", boxesOf, [](MNBaseSmartGrid& g) { dynamic_cast<MNBoxesSmartGrid&>(g).setYBoxSpacing(3.5f); }, true},
+        {"boxes colour", boxesOf, [red](MNBaseSmartGrid& g) { dynamic_cast<MNBoxesSmartGrid&>(g).setBoxColor(red); }, true},
+        {"centre circle size", centerOf,
+         [](MNBaseSmartGrid& g) { dynamic_cast<MNCenterCircleSmartGrid&>(g).setRelativeCenterCircleSize(0.35f); }, true},
+        {"three circles, first", threeOf,
+         [](MNBaseSmartGrid& g) { dynamic_cast<MNThreeCirclesSmartGrid&>(g).setRelativeCenterCircleSize1(0.15f); }, true},
+        {"three circles, second", threeOf,
+         [](MNBaseSmartGrid& g) { dynamic_cast<MNThreeCirclesSmartGrid&>(g).setRelativeCenterCircleSize2(0.25f); }, true},
+        {"three circles, third", threeOf,
+         [](MNBaseSmartGrid& g) { dynamic_cast<MNThreeCirclesSmartGrid&>(g).setRelativeCenterCircleSize3(0.45f); }, true},
+        {"circle colour", threeOf, [red](MNBaseSmartGrid& g) { dynamic_cast<MNThreeCirclesSmartGrid&>(g).setCircleColor(red); }, true},
+        {"circle lines colour", centerOf,
+         [red](MNBaseSmartGrid& g) { dynamic_cast<MNCenterCircleSmartGrid&>(g).setLinesColor(red); }, true},
+        {"rays count", raysOf, [](MNBaseSmartGrid& g) { dynamic_cast<MNRaysSmartGrid&>(g).setRaysCount(9); }, true},
+        {"rays colour", raysOf, [red](MNBaseSmartGrid& g) { dynamic_cast<MNRaysSmartGrid&>(g).setRaysColor(red); }, true},
+        {"fifths colour", fifthsOf, [red](MNBaseSmartGrid& g) { dynamic_cast<MNGoldenRatioSmartGrid&>(g).setLinesColor(red); }, true},
+        {"floating", fifthsOf, [](MNBaseSmartGrid& g) { g.setFloatsAboveObjects(true); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto canvas = MNObjectsContainer::create();
+        canvas->setSize({345, 267});
+        const auto grid = c.make();
+        canvas->setGrid(grid);
+        const auto generation = grid->generation();
+        const auto marks = fingerprint(*grid);
+        c.change(*grid);
+        EXPECT_EQ(grid->generation() != generation, c.changes);
+        if (fingerprint(*grid) != marks) {
+            EXPECT_NE(grid->generation(), generation) << "the marks changed under the same generation";
+        }
+        // Most colour setters notify (and so move the generation on) even for the same colour.
+        if (c.changes && std::string_view(c.name).find("colour") == std::string_view::npos) {
+            const auto changed = grid->generation();
+            c.change(*grid);
+            EXPECT_EQ(grid->generation(), changed) << "the same value a second time is no change";
+        }
+    }
+}
+
+// A generation names one grid in one state: a second grid, a copy or a grid read from an
+// archive (even where a freed grid lay) never shows one seen before.
+TEST(SmartGrid, NoTwoGridsShareAGeneration)
+{
+    std::set<std::uint64_t> seen;
+    auto grid = MNGridSmartGrid::create();
+    grid->setGridXDistance(17);
+    EXPECT_TRUE(seen.insert(grid->generation()).second);
+    for (int i = 0; i < 50; ++i) {
+        auto fresh = MNGridSmartGrid::create();
+        EXPECT_TRUE(seen.insert(fresh->generation()).second) << "a new grid, round " << i;
+        fresh.reset();
+        auto copy = platform::copyAs<MNBaseSmartGrid>(*grid);
+        EXPECT_TRUE(seen.insert(copy->generation()).second) << "a copy, round " << i;
+        auto read = roundTrip(grid);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(seen.insert(read->generation()).second) << "a read grid, round " << i;
+    }
 }
 
 TEST(SmartGrid, ClassListTitlesAndDescriptions)

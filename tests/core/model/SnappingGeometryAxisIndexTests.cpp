@@ -4,6 +4,7 @@
 
 #include "SnappingTestSupport.h"
 
+#include "core/model/MNLineSnappingGeometry.h"
 #include "core/model/MNSnappingGeometryAxisIndex.h"
 #include "core/model/MNSnappingMath.h"
 
@@ -29,7 +30,7 @@ MNSnappingGeometryList staticGeometry(std::mt19937& random)
     MNSnappingGeometryList list;
     for (int i = 0; i < 300; ++i) {
         const double x = std::round(at(random) * 4) / 4, y = std::round(at(random) * 4) / 4;
-        switch (i % 9) {
+        switch (i % 10) {
         case 0: list.push_back(line(x, y, x + 40, y)); break;        // horizontal
         case 1: list.push_back(line(x, y, x, y - 30)); break;        // vertical
         case 2: list.push_back(point(x, y)); break;
@@ -38,6 +39,7 @@ MNSnappingGeometryList staticGeometry(std::mt19937& random)
         case 5: list.push_back(line(x, y, x + 0.004, y + 50)); break; // nearly upright
         case 6: list.push_back(circle(x, y, 12)); break;
         case 7: list.push_back(point(x + 0.001, y - 0.001)); break;
+        case 8: list.push_back(line(x, y, x + 0.004, y)); break;     // horizontal, too short for a slope
         default: // not finite
             if (i % 2)
                 list.push_back(point(kNaN, y));
@@ -52,7 +54,9 @@ MNSnappingGeometryList staticGeometry(std::mt19937& random)
 MNSnappingGeometryList movingGeometry()
 {
     return {point(100.3, 80.2),  line(90, 60.5, 140, 60.5), line(70.25, 20, 70.25, 90), line(10, 10, 40, 27),
-            line(55, 55, 55, 55), line(0, 0, 0.003, 80), circle(100, 100, 5), point(kNaN, 3)};
+            line(55, 55, 55, 55), line(0, 0, 0.003, 80), circle(100, 100, 5), point(kNaN, 3),
+            // Horizontal but too short for a slope, and lines with one end not finite.
+            line(60, 40.5, 60.005, 40.5), line(80, 30, kInf, 30), line(45.5, 20, 45.5, kInf)};
 }
 
 } // namespace
@@ -93,9 +97,31 @@ TEST(SnappingGeometryAxisIndex, LeavesOutOnlyGeometryFartherThanTheDistanceAndKe
         }
     }
     // The horizontal, vertical and point geometry far from a moving point is left out; the
-    // slanted lines, circles and geometry that is not finite (four kinds in nine) stay.
+    // slanted lines, circles and geometry that is not finite (four kinds in ten) stay.
     EXPECT_GT(asked, 0u);
     EXPECT_LT(kept, asked * 6 / 10);
+
+    // Lines across a moving line are left out even where they are near: the upright lines for
+    // the horizontal mover, the horizontal ones with a slope for the upright mover.
+    const auto across = [&](const MNBaseSnappingGeometry& moving, std::size_t i) {
+        if (fixed[i]->kind() != MNBaseSnappingGeometry::Kind::Line)
+            return false;
+        const auto& l = static_cast<const MNLineSnappingGeometry&>(*fixed[i]);
+        const auto& m = static_cast<const MNLineSnappingGeometry&>(moving);
+        const bool upright = l.startPoint().x == l.endPoint().x && l.startPoint().y != l.endPoint().y;
+        const bool sloped = l.startPoint().y == l.endPoint().y && std::fabs(l.startPoint().x - l.endPoint().x) >= 0.01;
+        return m.startPoint().y == m.endPoint().y ? upright : sloped;
+    };
+    for (const auto& moving : {movers[1], movers[2]}) {
+        std::vector<std::uint32_t> near;
+        index.candidatesForMovingGeometry(*moving, {0, 0}, 1000, near);
+        std::size_t crossing = 0;
+        for (std::uint32_t i = 0; i < fixed.size(); ++i)
+            crossing += across(*moving, i);
+        EXPECT_GT(crossing, 20u);
+        for (const std::uint32_t i : near)
+            EXPECT_FALSE(across(*moving, i)) << "geometry " << i << " lies across the moving line";
+    }
 }
 
 TEST(SnappingGeometryAxisIndex, TheSolverAnswersTheSameWithTheDragCacheAsWithoutIt)
