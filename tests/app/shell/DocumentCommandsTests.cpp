@@ -256,6 +256,62 @@ TEST_F(DocumentCommands, APaletteButtonReleasedOutsideOrDisabledDoesNothing)
     EXPECT_EQ(document->document()->objectsContainers().front()->objects().size(), 1u);
 }
 
+// A palette pop-up is validated from the entries it lists, without building its menu: those
+// entries must be the menu's, and the pop-up on only while the menu offers an enabled command,
+// with nothing selected, one shape and two shapes.
+TEST_F(DocumentCommands, APalettePopUpIsOnOnlyWhileItsMenuOffersAnEnabledCommand)
+{
+    auto document = newDocument();
+    auto* view = document->documentCanvasView();
+    send(*document, "addRect:");
+    send(*document, "addEllipse:");
+    ASSERT_EQ(canvas(*document).objects().size(), 2u);
+    const auto first = canvas(*document).objects().front();
+    const auto second = canvas(*document).objects().back();
+    const std::vector<std::pair<const char*, MNBaseObjectList>> selections = {
+        {"nothing", {}}, {"one shape", {first}}, {"two shapes", {first, second}}};
+    std::size_t popups = 0;
+    for (const auto& [name, selection] : selections) {
+        SCOPED_TRACE(name);
+        view->setSelectedObjects(selection);
+        pump();
+        palette(*document)->validateItems();
+        for (auto* item : palette(*document)->items()) {
+            auto* popup = dynamic_cast<ToolsContentViewPopupButtonItemView*>(item);
+            if (!popup)
+                continue;
+            ++popups;
+            SCOPED_TRACE(popup->itemIdentifier());
+            std::unique_ptr<QMenu> menu(popup->makeMenu());
+            ASSERT_TRUE(menu);
+            ASSERT_TRUE(popup->menuEntries()) << "a standard pop-up tells its entries";
+            std::vector<std::string> listed, shown;
+            for (const auto& [selector, title] : *popup->menuEntries())
+                listed.push_back(selector ? selector : "-");
+            bool offered = false;
+            for (QAction* action : menu->actions()) {
+                shown.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+                offered = offered || (!action->isSeparator() && action->isEnabled());
+            }
+            EXPECT_EQ(listed, shown);
+            if (popup->enabled()) {
+                EXPECT_TRUE(offered) << "on with nothing to offer";
+            }
+            if (!offered) {
+                EXPECT_FALSE(popup->enabled());
+            }
+        }
+    }
+    EXPECT_EQ(popups, 5u * selections.size()) << "text, shape, doodle, group and embed";
+    // The group pop-up follows the selection: on for two shapes, off for nothing.
+    view->setSelectedObjects({first, second});
+    pump();
+    palette(*document)->validateItems();
+    auto* group = dynamic_cast<ToolsContentViewPopupButtonItemView*>(palette(*document)->itemWithIdentifier("AddGroup"));
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(group->enabled());
+}
+
 TEST_F(DocumentCommands, PaletteShrinksItemsAndGapsTogetherOnWholePoints)
 {
     auto document = newDocument();
