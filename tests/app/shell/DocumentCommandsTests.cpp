@@ -9,6 +9,8 @@
 #include "core/paths_text/MNTextObject.h"
 #include "tests/support/TestOutput.h"
 
+#include <QLabel>
+
 TEST_F(DocumentCommands, EveryShapeCommandAddsOneSelectedObjectUndoneInOneStep)
 {
     auto document = newDocument();
@@ -581,6 +583,38 @@ TEST_F(DocumentCommands, ToolbarCachesPopUpsFollowsTheDocumentAndTitlesItsName)
     MainWindowTitleToolbarView lone;
     lone.setDocumentIsDirty(true);
     EXPECT_EQ(lone.titleLabel()->text().count("<span"), 1);
+}
+
+// The title's label is as high as its text needs and centred in the bar, whatever the title,
+// its marks and the font: heights found before must never answer for another text or font.
+TEST_F(DocumentCommands, TheTitleLabelIsAsHighAsItsTextAndCentred)
+{
+    MainWindowTitleToolbarView title;
+    title.resize(400, 40);
+    // Shown, so that a resize reaches it at once.
+    title.show();
+    const auto check = [&](const char* name) {
+        SCOPED_TRACE(name);
+        QLabel& label = *title.titleLabel();
+        EXPECT_EQ(label.height(), label.sizeHint().height());
+        EXPECT_EQ(label.y(), (title.height() - label.sizeHint().height()) / 2);
+        EXPECT_EQ(label.width(), title.width());
+    };
+    title.setTitle("Untitled");
+    check("a name");
+    title.setDocumentIsDirty(true);
+    check("edited");
+    title.setWindowIsActive(false);
+    check("inactive");
+    QFont larger = title.titleLabel()->font();
+    larger.setPixelSize(30);
+    title.titleLabel()->setFont(larger);
+    title.updateTitleLabel();
+    check("a larger font");
+    title.setTitle("Two\nlines<br>and a tag");
+    check("a name with a line break and markup");
+    title.resize(500, 80);
+    check("a taller bar");
 }
 
 TEST_F(DocumentCommands, SixShapesFromThePaletteAreDrawnInTheWindow)
