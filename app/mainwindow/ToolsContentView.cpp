@@ -137,7 +137,8 @@ void ToolsContentView::addStandardItems()
         const MenuEntries* entries;
     };
     const Standard standard[] = {
-        {Standard::Popup, "AddText", "_Toolbar_Text", nullptr, &ToolsContentView::menuForAddTextPopUpButton, &kTextMenu},
+        {Standard::Popup, "AddText", "_Toolbar_Text", nullptr, &ToolsContentView::menuForAddTextPopUpButton,
+         &kTextMenu},
         {Standard::Popup, "AddShape", "_Toolbar_Shape", nullptr,
          &ToolsContentView::menuForAddShapePopUpButton, &kShapeMenu},
         {Standard::Button, "AddLine", "_Toolbar_Line", "addLine:", nullptr, nullptr},
@@ -151,16 +152,19 @@ void ToolsContentView::addStandardItems()
         {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
         {Standard::Button, "AddClipart", "_Toolbar_Clipart", "addClipart:", nullptr, nullptr},
         {Standard::Button, "AddLenseFlare", "_Toolbar_LensFlare", "addLenseFlare:", nullptr, nullptr},
-        {Standard::Button, "AddObjectTemplates", "_Toolbar_ObjectTemplates", "objectTemplates:", nullptr, nullptr},
+        {Standard::Button, "AddObjectTemplates", "_Toolbar_ObjectTemplates", "objectTemplates:", nullptr,
+         nullptr},
         {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
         {Standard::Button, "AddImage", "_Toolbar_Image", "addImage:", nullptr, nullptr},
         {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
         {Standard::Button, "AddBackground", "_Toolbar_Background", "addBackground:", nullptr, nullptr},
         {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {Standard::Popup, "AddGroup", "_Toolbar_Group", nullptr, &ToolsContentView::menuForGroupPopUpButton, &kGroupMenu},
+        {Standard::Popup, "AddGroup", "_Toolbar_Group", nullptr, &ToolsContentView::menuForGroupPopUpButton,
+         &kGroupMenu},
         {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
         {Standard::Button, "AddInstance", "_Toolbar_Instance", "addInstance:", nullptr, nullptr},
-        {Standard::Popup, "AddEmbed", "_Toolbar_Embed", nullptr, &ToolsContentView::menuForEmbedPopUpButton, &kEmbedMenu},
+        {Standard::Popup, "AddEmbed", "_Toolbar_Embed", nullptr, &ToolsContentView::menuForEmbedPopUpButton,
+         &kEmbedMenu},
     };
     beginModifyingItems();
     for (const auto& entry : standard) {
@@ -322,11 +326,13 @@ void ToolsContentView::validateItem(BaseToolsContentViewItemView& item)
         enabled = !view->isInFocusMode();
     // An entry whose commands this build cannot carry out stays off rather than doing nothing.
     if (enabled) {
-        if (auto* popup = dynamic_cast<ToolsContentViewPopupButtonItemView*>(button); popup && popup->menuEntries()) {
+        if (auto* popup = dynamic_cast<ToolsContentViewPopupButtonItemView*>(button);
+            popup && popup->menuEntries()) {
             // The same answer as the built menu's, without building it: validation runs at every
             // selection change, and the window's first frame waits for it.
-            enabled = std::any_of(popup->menuEntries()->begin(), popup->menuEntries()->end(),
-                                  [this](const auto& entry) { return entry.first && isActionEnabled(entry.first); });
+            enabled = std::any_of(
+                popup->menuEntries()->begin(), popup->menuEntries()->end(),
+                [this](const auto& entry) { return entry.first && isActionEnabled(entry.first); });
         } else if (popup) {
             std::unique_ptr<QMenu> menu(popup->makeMenu());
             bool any = false;

@@ -18,7 +18,8 @@ namespace {
 // The pixels of texts drawn lately, by everything that decides them. Ruler labels are laid out
 // again at every zoom and resize, and every window shows the same few numbers: drawing a label
 // shapes and fills its glyph outlines, while one found here is a copy of a few hundred bytes.
-struct RenderedText {
+struct RenderedText
+{
     std::u16string string;
     platform::Font font;
     platform::Color color;
@@ -33,12 +34,17 @@ struct RenderedText {
                platform::Size z, double k, const platform::GraphicsContext& context) const
     {
         return alignment == a && scale == k && size == z && width == context.width() &&
-               height == context.height() && bytesPerRow == context.bytesPerRow() && color == c && font == f &&
-               string == s;
+               height == context.height() && bytesPerRow == context.bytesPerRow() && color == c &&
+               font == f && string == s;
     }
 };
 
+// Labels are a few hundred bytes to a few kilobytes; a large text box is not worth keeping.
 constexpr std::size_t kRenderedTextsKept = 256;
+constexpr std::size_t kRenderedTextBytesKept = 4 << 20;
+constexpr std::size_t kLargestRenderedTextKept = 64 << 10;
+// The bytes of every kept text, counted under the lock.
+std::size_t s_renderedTextBytes = 0;
 
 std::mutex& renderedTextsLock()
 {
@@ -128,8 +134,8 @@ void MNAcceleratedContextViewTextLayer::setTextAlignment(std::int32_t alignment)
     contentDidChange();
 }
 
-void MNAcceleratedContextViewTextLayer::drawContentInCGContextWithContentsScale(platform::GraphicsContext& context,
-                                                                               double contentsScale)
+void MNAcceleratedContextViewTextLayer::drawContentInCGContextWithContentsScale(
+    platform::GraphicsContext& context, double contentsScale)
 {
     if (m_string.empty() || !m_font || !m_color)
         return;
@@ -137,7 +143,8 @@ void MNAcceleratedContextViewTextLayer::drawContentInCGContextWithContentsScale(
     // The context is the layer's fresh (cleared) bitmap: a text drawn before into one of the same
     // size and scale gives the very same bytes.
     std::uint8_t* bytes = context.data();
-    const std::size_t length = context.bytesPerRow() * static_cast<std::size_t>(std::max(0, context.height()));
+    const std::size_t length =
+        context.bytesPerRow() * static_cast<std::size_t>(std::max(0, context.height()));
     if (bytes && length > 0) {
         std::lock_guard guard(renderedTextsLock());
         auto& texts = renderedTexts();
@@ -161,16 +168,27 @@ void MNAcceleratedContextViewTextLayer::drawContentInCGContextWithContentsScale(
     HVTextDrawingHelper::drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
         m_string, rect, *m_font, m_color, m_textAlignment, 5);
     HVContextHelper::endPlattformContextWithCGContext(&context);
-    if (!bytes || length == 0)
+    if (!bytes || length == 0 || length > kLargestRenderedTextKept)
         return;
     bytes = context.data();
-    RenderedText text{m_string, *m_font, *m_color, m_textAlignment, size, contentsScale, context.width(),
-                      context.height(), context.bytesPerRow(), std::vector<std::uint8_t>(bytes, bytes + length)};
+    RenderedText text{m_string,
+                      *m_font,
+                      *m_color,
+                      m_textAlignment,
+                      size,
+                      contentsScale,
+                      context.width(),
+                      context.height(),
+                      context.bytesPerRow(),
+                      std::vector<std::uint8_t>(bytes, bytes + length)};
     std::lock_guard guard(renderedTextsLock());
     auto& texts = renderedTexts();
+    s_renderedTextBytes += length;
     texts.push_front(std::move(text));
-    if (texts.size() > kRenderedTextsKept)
+    while (texts.size() > kRenderedTextsKept || s_renderedTextBytes > kRenderedTextBytesKept) {
+        s_renderedTextBytes -= texts.back().pixels.size();
         texts.pop_back();
+    }
 }
 
 platform::Size MNAcceleratedContextViewTextLayer::requiredSizeForFullString() const

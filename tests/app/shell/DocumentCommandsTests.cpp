@@ -309,7 +309,8 @@ TEST_F(DocumentCommands, APalettePopUpIsOnOnlyWhileItsMenuOffersAnEnabledCommand
     view->setSelectedObjects({first, second});
     pump();
     palette(*document)->validateItems();
-    auto* group = dynamic_cast<ToolsContentViewPopupButtonItemView*>(palette(*document)->itemWithIdentifier("AddGroup"));
+    auto* group = dynamic_cast<ToolsContentViewPopupButtonItemView*>(
+        palette(*document)->itemWithIdentifier("AddGroup"));
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->enabled());
 }

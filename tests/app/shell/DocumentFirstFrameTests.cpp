@@ -22,7 +22,8 @@ using namespace apptest;
 
 namespace {
 
-class DocumentFirstFrame : public AppShellTest {
+class DocumentFirstFrame : public AppShellTest
+{
 protected:
     // A new document shown, the main loop run until its canvas drew the first frame.
     std::shared_ptr<MyDocument> newDocumentToFirstFrame()
@@ -88,7 +89,8 @@ TEST_F(DocumentFirstFrame, TheCanvasRowsButtonsAreFaintUntilThePointerIsOverTheR
     ASSERT_DOUBLE_EQ(row->alphaValueForLockButton(), 1.0);
     const long fullLock = inkOf(*row->lockedButton());
     const long fullEye = inkOf(*row->enabledButton());
-    for (auto [name, faint, full] : {std::tuple{"lock", faintLock, fullLock}, std::tuple{"eye", faintEye, fullEye}}) {
+    for (auto [name, faint, full] :
+         {std::tuple{"lock", faintLock, fullLock}, std::tuple{"eye", faintEye, fullEye}}) {
         SCOPED_TRACE(name);
         ASSERT_GT(full, 0) << "the icon is drawn";
         // A quarter of the ink, give or take the rounding of the blend.
@@ -108,6 +110,7 @@ TEST_F(DocumentFirstFrame, PictureOfTheWindowAtItsFirstFrame)
     ASSERT_TRUE(document) << "the window drew its first frame";
     const QImage picture = document->mainWindow()->grab().toImage();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QString::fromStdString(mondrel::test::picturePath("empty-document-first-frame.png"))));
+    EXPECT_TRUE(
+        picture.save(QString::fromStdString(mondrel::test::picturePath("empty-document-first-frame.png"))));
     document->close();
 }

@@ -236,7 +236,8 @@ std::vector<std::uint8_t> pixelsOf(MNAcceleratedContextViewTextLayer& text)
 // another layer or after other texts, the very same bytes as when first drawn.
 TEST_F(LayerTree, TextDrawnAgainHasTheSameBytesAndEachChangeItsOwn)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::u16string string;
         platform::Color color;
@@ -273,7 +274,8 @@ TEST_F(LayerTree, TextDrawnAgainHasTheSameBytesAndEachChangeItsOwn)
         view->rootLayer()->addSubLayer(text);
         first.push_back(draw(*text, c));
         ASSERT_FALSE(first.back().empty()) << c.name;
-        EXPECT_TRUE(std::any_of(first.back().begin(), first.back().end(), [](std::uint8_t b) { return b != 0; }))
+        EXPECT_TRUE(
+            std::any_of(first.back().begin(), first.back().end(), [](std::uint8_t b) { return b != 0; }))
             << c.name << ": the text is drawn";
         for (std::size_t earlier = 0; earlier + 1 < first.size(); ++earlier)
             EXPECT_NE(first.back(), first[earlier]) << c.name << " looks like " << cases[earlier].name;
