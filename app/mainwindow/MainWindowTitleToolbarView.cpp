@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 
 namespace {
@@ -17,6 +18,24 @@ QString colored(const QString& text, const QColor& base, double alpha)
         .arg(color.blue())
         .arg(alpha)
         .arg(text.toHtmlEscaped());
+}
+
+// The label's height for a title, by its text and font. Every window lays out the same few titles
+// ("Untitled", active and not, with and without the edited mark) on construction, on its
+// toolbar's first validation, on activation and at every resize; a rich-text label lays out a
+// whole text document to answer.
+int labelHeightFor(const QLabel& label)
+{
+    static QHash<QString, int> heights;
+    const QString key = label.text() + QChar(0) + label.font().key();
+    if (const auto found = heights.constFind(key); found != heights.constEnd())
+        return *found;
+    const int height = label.sizeHint().height();
+    // A bound for a process that renames many documents.
+    if (heights.size() >= 256)
+        heights.clear();
+    heights.insert(key, height);
+    return height;
 }
 
 } // namespace
@@ -91,6 +110,6 @@ void MainWindowTitleToolbarView::changeEvent(QEvent* event)
 
 void MainWindowTitleToolbarView::viewFrameDidChange()
 {
-    const int labelHeight = m_titleLabel->sizeHint().height();
+    const int labelHeight = labelHeightFor(*m_titleLabel);
     m_titleLabel->setGeometry(0, (height() - labelHeight) / 2, width(), labelHeight);
 }

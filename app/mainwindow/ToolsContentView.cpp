@@ -33,7 +33,17 @@ int roundedToWholePoint(double value)
     return int(std::lround(float(value)));
 }
 
-const std::vector<std::pair<const char*, const char*>> kShapeMenu = {
+using MenuEntries = ToolsContentViewPopupButtonItemView::MenuEntries;
+
+const MenuEntries kTextMenu = {{"addText:", "_Toolbar_AddText"}, {"addTextBox:", "_Toolbar_AddTextBox"}};
+const MenuEntries kDoodleMenu = {{"startNewDoodle:", "_Toolbar_Doodle_StartNewDoodle"},
+                                 {"startDoodleFromSelection:", "_Toolbar_Doodle_StartDoodleFromSelection"}};
+const MenuEntries kGroupMenu = {{"addGroup:", "_Toolbar_Group_GroupFromSelection"},
+                                {"addEmptyGroupWithoutGroupingSelection:", "_Toolbar_Group_EmptyGroup"}};
+const MenuEntries kEmbedMenu = {{"embedAsCopy:", "_Toolbar_Embed_EmbedAsCopy"},
+                                {"embedAsFileLink:", "_Toolbar_Embed_EmbedAsFileLink"},
+                                {"embedNewEmpty:", "_Toolbar_Embed_EmbedNewEmpty"}};
+const MenuEntries kShapeMenu = {
     {"addRect:", "_Toolbar_AddRect"},
     {"addStrokedRect:", "_Toolbar_AddStrokedRect"},
     {"addLoopedRect:", "_Toolbar_AddLoopedRect"},
@@ -124,32 +134,37 @@ void ToolsContentView::addStandardItems()
         const char* titleKey;
         const char* selector;
         QMenu* (ToolsContentView::*menu)() const;
+        const MenuEntries* entries;
     };
     const Standard standard[] = {
-        {Standard::Popup, "AddText", "_Toolbar_Text", nullptr, &ToolsContentView::menuForAddTextPopUpButton},
+        {Standard::Popup, "AddText", "_Toolbar_Text", nullptr, &ToolsContentView::menuForAddTextPopUpButton,
+         &kTextMenu},
         {Standard::Popup, "AddShape", "_Toolbar_Shape", nullptr,
-         &ToolsContentView::menuForAddShapePopUpButton},
-        {Standard::Button, "AddLine", "_Toolbar_Line", "addLine:", nullptr},
-        {Standard::Button, "AddPath", "_Toolbar_Path", "addPath:", nullptr},
-        {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
+         &ToolsContentView::menuForAddShapePopUpButton, &kShapeMenu},
+        {Standard::Button, "AddLine", "_Toolbar_Line", "addLine:", nullptr, nullptr},
+        {Standard::Button, "AddPath", "_Toolbar_Path", "addPath:", nullptr, nullptr},
+        {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
         {Standard::Button, "StartMLContentGeneration", "_Toolbar_MLContentGeneration",
-         "startMLContentGeneration", nullptr},
-        {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
+         "startMLContentGeneration", nullptr, nullptr},
+        {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
         {Standard::Popup, "StartDoodle", "_Toolbar_Doodle", nullptr,
-         &ToolsContentView::menuForStartDoodlePopUpButton},
-        {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
-        {Standard::Button, "AddClipart", "_Toolbar_Clipart", "addClipart:", nullptr},
-        {Standard::Button, "AddLenseFlare", "_Toolbar_LensFlare", "addLenseFlare:", nullptr},
-        {Standard::Button, "AddObjectTemplates", "_Toolbar_ObjectTemplates", "objectTemplates:", nullptr},
-        {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
-        {Standard::Button, "AddImage", "_Toolbar_Image", "addImage:", nullptr},
-        {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
-        {Standard::Button, "AddBackground", "_Toolbar_Background", "addBackground:", nullptr},
-        {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
-        {Standard::Popup, "AddGroup", "_Toolbar_Group", nullptr, &ToolsContentView::menuForGroupPopUpButton},
-        {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
-        {Standard::Button, "AddInstance", "_Toolbar_Instance", "addInstance:", nullptr},
-        {Standard::Popup, "AddEmbed", "_Toolbar_Embed", nullptr, &ToolsContentView::menuForEmbedPopUpButton},
+         &ToolsContentView::menuForStartDoodlePopUpButton, &kDoodleMenu},
+        {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {Standard::Button, "AddClipart", "_Toolbar_Clipart", "addClipart:", nullptr, nullptr},
+        {Standard::Button, "AddLenseFlare", "_Toolbar_LensFlare", "addLenseFlare:", nullptr, nullptr},
+        {Standard::Button, "AddObjectTemplates", "_Toolbar_ObjectTemplates", "objectTemplates:", nullptr,
+         nullptr},
+        {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {Standard::Button, "AddImage", "_Toolbar_Image", "addImage:", nullptr, nullptr},
+        {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {Standard::Button, "AddBackground", "_Toolbar_Background", "addBackground:", nullptr, nullptr},
+        {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {Standard::Popup, "AddGroup", "_Toolbar_Group", nullptr, &ToolsContentView::menuForGroupPopUpButton,
+         &kGroupMenu},
+        {Standard::Separator, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {Standard::Button, "AddInstance", "_Toolbar_Instance", "addInstance:", nullptr, nullptr},
+        {Standard::Popup, "AddEmbed", "_Toolbar_Embed", nullptr, &ToolsContentView::menuForEmbedPopUpButton,
+         &kEmbedMenu},
     };
     beginModifyingItems();
     for (const auto& entry : standard) {
@@ -162,6 +177,7 @@ void ToolsContentView::addStandardItems()
             auto* popup = new ToolsContentViewPopupButtonItemView(*this);
             auto menu = entry.menu;
             popup->setMenuMaker([this, menu] { return (this->*menu)(); });
+            popup->setMenuEntries(entry.entries);
             button = popup;
         } else {
             button = new ToolsContentViewButtonItemView(*this);
@@ -310,7 +326,14 @@ void ToolsContentView::validateItem(BaseToolsContentViewItemView& item)
         enabled = !view->isInFocusMode();
     // An entry whose commands this build cannot carry out stays off rather than doing nothing.
     if (enabled) {
-        if (auto* popup = dynamic_cast<ToolsContentViewPopupButtonItemView*>(button)) {
+        if (auto* popup = dynamic_cast<ToolsContentViewPopupButtonItemView*>(button);
+            popup && popup->menuEntries()) {
+            // The same answer as the built menu's, without building it: validation runs at every
+            // selection change, and the window's first frame waits for it.
+            enabled = std::any_of(
+                popup->menuEntries()->begin(), popup->menuEntries()->end(),
+                [this](const auto& entry) { return entry.first && isActionEnabled(entry.first); });
+        } else if (popup) {
             std::unique_ptr<QMenu> menu(popup->makeMenu());
             bool any = false;
             for (QAction* action : menu ? menu->actions() : QList<QAction*>{})
@@ -342,7 +365,7 @@ QMenu* ToolsContentView::menuWithItems(const std::vector<std::pair<const char*, 
 
 QMenu* ToolsContentView::menuForAddTextPopUpButton() const
 {
-    return menuWithItems({{"addText:", "_Toolbar_AddText"}, {"addTextBox:", "_Toolbar_AddTextBox"}});
+    return menuWithItems(kTextMenu);
 }
 
 QMenu* ToolsContentView::menuForAddShapePopUpButton() const
@@ -352,19 +375,15 @@ QMenu* ToolsContentView::menuForAddShapePopUpButton() const
 
 QMenu* ToolsContentView::menuForStartDoodlePopUpButton() const
 {
-    return menuWithItems({{"startNewDoodle:", "_Toolbar_Doodle_StartNewDoodle"},
-                          {"startDoodleFromSelection:", "_Toolbar_Doodle_StartDoodleFromSelection"}});
+    return menuWithItems(kDoodleMenu);
 }
 
 QMenu* ToolsContentView::menuForGroupPopUpButton() const
 {
-    return menuWithItems({{"addGroup:", "_Toolbar_Group_GroupFromSelection"},
-                          {"addEmptyGroupWithoutGroupingSelection:", "_Toolbar_Group_EmptyGroup"}});
+    return menuWithItems(kGroupMenu);
 }
 
 QMenu* ToolsContentView::menuForEmbedPopUpButton() const
 {
-    return menuWithItems({{"embedAsCopy:", "_Toolbar_Embed_EmbedAsCopy"},
-                          {"embedAsFileLink:", "_Toolbar_Embed_EmbedAsFileLink"},
-                          {"embedNewEmpty:", "_Toolbar_Embed_EmbedNewEmpty"}});
+    return menuWithItems(kEmbedMenu);
 }

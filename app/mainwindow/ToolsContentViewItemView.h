@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QMenu;
 class ToolsContentView;
@@ -79,9 +81,20 @@ public:
     using MenuMaker = std::function<QMenu*()>;
     explicit ToolsContentViewPopupButtonItemView(ToolsContentView& toolsContentView);
 
-    void setMenuMaker(MenuMaker maker) { m_menuMaker = std::move(maker); }
+    // A new maker forgets the entries told before.
+    void setMenuMaker(MenuMaker maker)
+    {
+        m_menuMaker = std::move(maker);
+        m_menuEntries = nullptr;
+    }
     // The menu the pop-up opens, built afresh (tests look at it without opening it).
     QMenu* makeMenu() const { return m_menuMaker ? m_menuMaker() : nullptr; }
+    // What the maker's menu lists, (command, title key) in order, a null command for a separator,
+    // when the maker only lists these: the button then validates from them without building the
+    // menu. Null when unknown. The list outlives the button.
+    using MenuEntries = std::vector<std::pair<const char*, const char*>>;
+    const MenuEntries* menuEntries() const { return m_menuEntries; }
+    void setMenuEntries(const MenuEntries* entries) { m_menuEntries = entries; }
     // Tests answer the opened menu instead of a person.
     static void setMenuRunnerForTesting(std::function<void(QMenu&)> runner);
 
@@ -93,6 +106,7 @@ protected:
 
 private:
     MenuMaker m_menuMaker;
+    const MenuEntries* m_menuEntries = nullptr;
 };
 
 class ToolsContentViewItemViewSeparatorView : public BaseToolsContentViewItemView

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <atomic>
@@ -67,16 +69,42 @@ const ButtonImages& sharedButtonImages()
     return images;
 }
 
+// A row's lock and visibility buttons are dimmed by painting them at an opacity. A graphics
+// effect would look the same, but drawing through one renders the button into a pixmap, and Qt
+// first delivers every pending move and resize of the whole window (hidden panels and every menu
+// included) before the first frame can show.
+class DimmableToolButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+    double alpha() const { return m_alpha; }
+    void setAlpha(double alpha)
+    {
+        if (alpha == m_alpha)
+            return;
+        m_alpha = alpha;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        painter.setOpacity(m_alpha);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+
+private:
+    double m_alpha = 1.0;
+};
+
 void setButtonAlpha(QToolButton* button, double alpha)
 {
-    if (!button)
-        return;
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(button);
-        button->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(alpha);
+    if (auto* dimmable = dynamic_cast<DimmableToolButton*>(button))
+        dimmable->setAlpha(alpha);
 }
 
 } // namespace
@@ -381,7 +409,7 @@ void LayersContentViewBaseRowView::createSubviewsIfNeccessary()
     auto base = representedBaseObject();
     if (buttons) {
         const auto makeButton = [this](const char* name) {
-            auto* button = new QToolButton(this);
+            auto* button = new DimmableToolButton(this);
             button->setObjectName(name);
             button->setAutoRaise(true);
             button->setFocusPolicy(Qt::NoFocus);

@@ -9,6 +9,8 @@
 #include "core/paths_text/MNTextObject.h"
 #include "tests/support/TestOutput.h"
 
+#include <QLabel>
+
 TEST_F(DocumentCommands, EveryShapeCommandAddsOneSelectedObjectUndoneInOneStep)
 {
     auto document = newDocument();
@@ -254,6 +256,63 @@ TEST_F(DocumentCommands, APaletteButtonReleasedOutsideOrDisabledDoesNothing)
     QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
     pump();
     EXPECT_EQ(document->document()->objectsContainers().front()->objects().size(), 1u);
+}
+
+// A palette pop-up is validated from the entries it lists, without building its menu: those
+// entries must be the menu's, and the pop-up on only while the menu offers an enabled command,
+// with nothing selected, one shape and two shapes.
+TEST_F(DocumentCommands, APalettePopUpIsOnOnlyWhileItsMenuOffersAnEnabledCommand)
+{
+    auto document = newDocument();
+    auto* view = document->documentCanvasView();
+    send(*document, "addRect:");
+    send(*document, "addEllipse:");
+    ASSERT_EQ(canvas(*document).objects().size(), 2u);
+    const auto first = canvas(*document).objects().front();
+    const auto second = canvas(*document).objects().back();
+    const std::vector<std::pair<const char*, MNBaseObjectList>> selections = {
+        {"nothing", {}}, {"one shape", {first}}, {"two shapes", {first, second}}};
+    std::size_t popups = 0;
+    for (const auto& [name, selection] : selections) {
+        SCOPED_TRACE(name);
+        view->setSelectedObjects(selection);
+        pump();
+        palette(*document)->validateItems();
+        for (auto* item : palette(*document)->items()) {
+            auto* popup = dynamic_cast<ToolsContentViewPopupButtonItemView*>(item);
+            if (!popup)
+                continue;
+            ++popups;
+            SCOPED_TRACE(popup->itemIdentifier());
+            std::unique_ptr<QMenu> menu(popup->makeMenu());
+            ASSERT_TRUE(menu);
+            ASSERT_TRUE(popup->menuEntries()) << "a standard pop-up tells its entries";
+            std::vector<std::string> listed, shown;
+            for (const auto& [selector, title] : *popup->menuEntries())
+                listed.push_back(selector ? selector : "-");
+            bool offered = false;
+            for (QAction* action : menu->actions()) {
+                shown.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+                offered = offered || (!action->isSeparator() && action->isEnabled());
+            }
+            EXPECT_EQ(listed, shown);
+            if (popup->enabled()) {
+                EXPECT_TRUE(offered) << "on with nothing to offer";
+            }
+            if (!offered) {
+                EXPECT_FALSE(popup->enabled());
+            }
+        }
+    }
+    EXPECT_EQ(popups, 5u * selections.size()) << "text, shape, doodle, group and embed";
+    // The group pop-up follows the selection: on for two shapes, off for nothing.
+    view->setSelectedObjects({first, second});
+    pump();
+    palette(*document)->validateItems();
+    auto* group = dynamic_cast<ToolsContentViewPopupButtonItemView*>(
+        palette(*document)->itemWithIdentifier("AddGroup"));
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(group->enabled());
 }
 
 TEST_F(DocumentCommands, PaletteShrinksItemsAndGapsTogetherOnWholePoints)
@@ -525,6 +584,38 @@ TEST_F(DocumentCommands, ToolbarCachesPopUpsFollowsTheDocumentAndTitlesItsName)
     MainWindowTitleToolbarView lone;
     lone.setDocumentIsDirty(true);
     EXPECT_EQ(lone.titleLabel()->text().count("<span"), 1);
+}
+
+// The title's label is as high as its text needs and centred in the bar, whatever the title,
+// its marks and the font: heights found before must never answer for another text or font.
+TEST_F(DocumentCommands, TheTitleLabelIsAsHighAsItsTextAndCentred)
+{
+    MainWindowTitleToolbarView title;
+    title.resize(400, 40);
+    // Shown, so that a resize reaches it at once.
+    title.show();
+    const auto check = [&](const char* name) {
+        SCOPED_TRACE(name);
+        QLabel& label = *title.titleLabel();
+        EXPECT_EQ(label.height(), label.sizeHint().height());
+        EXPECT_EQ(label.y(), (title.height() - label.sizeHint().height()) / 2);
+        EXPECT_EQ(label.width(), title.width());
+    };
+    title.setTitle("Untitled");
+    check("a name");
+    title.setDocumentIsDirty(true);
+    check("edited");
+    title.setWindowIsActive(false);
+    check("inactive");
+    QFont larger = title.titleLabel()->font();
+    larger.setPixelSize(30);
+    title.titleLabel()->setFont(larger);
+    title.updateTitleLabel();
+    check("a larger font");
+    title.setTitle("Two\nlines<br>and a tag");
+    check("a name with a line break and markup");
+    title.resize(500, 80);
+    check("a taller bar");
 }
 
 TEST_F(DocumentCommands, SixShapesFromThePaletteAreDrawnInTheWindow)

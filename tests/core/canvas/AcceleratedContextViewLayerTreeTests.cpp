@@ -215,3 +215,78 @@ TEST_F(LayerTree, TextLayerChangedSeveralTimesInOneBlockRendersOnce)
     EXPECT_EQ(text->renders, 3) << "a new backing factor renders again";
     EXPECT_EQ(text->imageDescriptor()->size(), Size(240, 40));
 }
+
+namespace {
+
+// The bytes of a text layer's image (its bitmap), empty without one.
+std::vector<std::uint8_t> pixelsOf(MNAcceleratedContextViewTextLayer& text)
+{
+    auto image = text.imageDescriptor();
+    platform::GraphicsContext* context = image ? image->contextRef() : nullptr;
+    std::uint8_t* bytes = context ? context->data() : nullptr;
+    if (!bytes)
+        return {};
+    return std::vector<std::uint8_t>(bytes, bytes + context->bytesPerRow() * std::size_t(context->height()));
+}
+
+} // namespace
+
+// Texts drawn before are copied rather than drawn again (ruler labels come back at every zoom):
+// every property that changes the pixels must give its own picture, and one drawn again, in
+// another layer or after other texts, the very same bytes as when first drawn.
+TEST_F(LayerTree, TextDrawnAgainHasTheSameBytesAndEachChangeItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string string;
+        platform::Color color;
+        std::int32_t alignment;
+        Size size;
+        double scale;
+    };
+    const platform::Color grey = platform::Color::rgb(0.3, 0.3, 0.3);
+    const std::vector<Case> cases = {
+        {"plain", u"250", grey, 2, Size(40, 12), 1},
+        {"other number", u"500", grey, 2, Size(40, 12), 1},
+        {"other colour", u"250", platform::Color::rgb(0.8, 0.1, 0.1), 2, Size(40, 12), 1},
+        {"left aligned", u"250", grey, 0, Size(40, 12), 1},
+        {"right aligned", u"250", grey, 1, Size(40, 12), 1},
+        {"wider frame", u"250", grey, 2, Size(48, 12), 1},
+        {"twice the pixels", u"250", grey, 2, Size(40, 12), 2},
+    };
+    const auto font = HVFontsHelper::defaultPlattformFontOfSize(9);
+    const auto draw = [&](MNAcceleratedContextViewTextLayer& text, const Case& c) {
+        view->setBackingContentsScaleFactor(c.scale);
+        text.beginChangingProperties();
+        text.setString(c.string);
+        text.setFont(font);
+        text.setColor(c.color);
+        text.setTextAlignment(c.alignment);
+        text.setFrame(Rect(0, 0, c.size.width, c.size.height));
+        text.endChangingProperties();
+        return pixelsOf(text);
+    };
+    std::vector<std::vector<std::uint8_t>> first;
+    for (const auto& c : cases) {
+        auto text = std::make_shared<MNAcceleratedContextViewTextLayer>();
+        text->initWithView(view);
+        view->rootLayer()->addSubLayer(text);
+        first.push_back(draw(*text, c));
+        ASSERT_FALSE(first.back().empty()) << c.name;
+        EXPECT_TRUE(
+            std::any_of(first.back().begin(), first.back().end(), [](std::uint8_t b) { return b != 0; }))
+            << c.name << ": the text is drawn";
+        for (std::size_t earlier = 0; earlier + 1 < first.size(); ++earlier)
+            EXPECT_NE(first.back(), first[earlier]) << c.name << " looks like " << cases[earlier].name;
+        text->removeFromSuperLayer();
+        text->teardown();
+    }
+    // One layer going through them all again, backwards.
+    auto again = std::make_shared<MNAcceleratedContextViewTextLayer>();
+    again->initWithView(view);
+    view->rootLayer()->addSubLayer(again);
+    for (std::size_t i = cases.size(); i-- > 0;)
+        EXPECT_EQ(draw(*again, cases[i]), first[i]) << cases[i].name;
+    view->setBackingContentsScaleFactor(1);
+}
