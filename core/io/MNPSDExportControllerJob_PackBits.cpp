@@ -103,18 +103,98 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
                                                                                                std::int64_t width,
                                                                                                std::int64_t height)
 {
-    const platform::Image bgra = image.isNull() ? platform::Image() : image.convertedToBGRA();
-    const std::size_t w = std::size_t(std::max<std::int64_t>(width, 0));
-    const std::size_t h = std::size_t(std::max<std::int64_t>(height, 0));
-    // The columns of the area that the picture has: [firstColumn, endColumn) of the area.
-    const std::int64_t pictureWidth = bgra.isNull() ? 0 : std::int64_t(bgra.width());
-    const std::size_t firstColumn = std::size_t(std::clamp<std::int64_t>(-left, 0, std::int64_t(w)));
-    const std::size_t endColumn =
-        std::max(firstColumn, std::size_t(std::clamp<std::int64_t>(pictureWidth - left, 0, std::int64_t(w))));
+    return rleChannelBlocksForImageArea(image, left, top, width, height, {true, true, true, true});
+}
+
+void MNPSDExportControllerJob::ChannelRows::straightRow(std::size_t y, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue,
+                                                        std::uint8_t* alpha) const
+{
+    const std::int64_t sourceRow = top + std::int64_t(y);
+    const bool inside = !bgra.isNull() && sourceRow >= 0 && sourceRow < std::int64_t(bgra.height()) && endColumn > firstColumn;
+    // Only what the picture does not cover is cleared: clearing whole rows cost as much as
+    // packing them.
+    for (std::uint8_t* channel : {red, green, blue, alpha}) {
+        if (inside) {
+            std::fill(channel, channel + firstColumn, std::uint8_t(0));
+            std::fill(channel + endColumn, channel + width, std::uint8_t(0));
+        } else {
+            std::fill(channel, channel + width, std::uint8_t(0));
+        }
+    }
+    if (!inside)
+        return;
+    const std::uint8_t* p = bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow() + 4 * std::size_t(left + std::int64_t(firstColumn));
     const std::uint8_t* table = MNPSDExportControllerJob::straightColourTable();
+    // Most pixels of a layer are opaque or clear, whose straight colours need no division.
+    for (std::size_t x = firstColumn; x < endColumn; ++x, p += 4) {
+        const std::uint8_t a = p[3];
+        if (a == 255) {
+            red[x] = p[2];
+            green[x] = p[1];
+            blue[x] = p[0];
+        } else if (a == 0) {
+            red[x] = green[x] = blue[x] = 0;
+        } else {
+            const std::uint8_t* scale = table + std::size_t(a) * 256;
+            red[x] = scale[p[2]];
+            green[x] = scale[p[1]];
+            blue[x] = scale[p[0]];
+        }
+        alpha[x] = a;
+    }
+}
+
+MNPSDExportControllerJob::ChannelRows MNPSDExportControllerJob::ChannelRows::of(const platform::Image& image, std::int64_t left,
+                                                                                std::int64_t top, std::int64_t width, std::int64_t height)
+{
+    ChannelRows rows;
+    rows.bgra = image.isNull() ? platform::Image() : image.convertedToBGRA();
+    rows.left = left;
+    rows.top = top;
+    rows.width = std::size_t(std::max<std::int64_t>(width, 0));
+    rows.height = std::size_t(std::max<std::int64_t>(height, 0));
+    // The columns of the area that the picture has: [firstColumn, endColumn) of the area.
+    const std::int64_t pictureWidth = rows.bgra.isNull() ? 0 : std::int64_t(rows.bgra.width());
+    rows.firstColumn = std::size_t(std::clamp<std::int64_t>(-left, 0, std::int64_t(rows.width)));
+    rows.endColumn =
+        std::max(rows.firstColumn, std::size_t(std::clamp<std::int64_t>(pictureWidth - left, 0, std::int64_t(rows.width))));
+    return rows;
+}
+
+std::array<std::size_t, 4> MNPSDExportControllerJob::estimatedPackBitsLengths(const ChannelRows& source)
+{
+    std::array<std::size_t, 4> estimate{};
+    if (source.width == 0 || source.height == 0)
+        return estimate;
+    // Rows spread evenly over the area, about kSampledRows of them.
+    const std::size_t step = std::max<std::size_t>(1, source.height / kSampledRows);
+    std::vector<std::uint8_t> channelRow(4 * source.width), packed(worstPackedLength(source.width));
+    std::array<std::size_t, 4> sampled{};
+    std::size_t rows = 0;
+    for (std::size_t y = step / 2; y < source.height; y += step, ++rows) {
+        std::uint8_t* red = channelRow.data();
+        source.straightRow(y, red, red + source.width, red + 2 * source.width, red + 3 * source.width);
+        for (std::size_t c = 0; c < 4; ++c)
+            sampled[c] += rlePackBitsInDataIntoBuffer(red + c * source.width, source.width, packed.data());
+    }
+    for (std::size_t c = 0; c < 4; ++c)
+        estimate[c] = 2 + 2 * source.height + (sampled[c] * source.height + rows / 2) / rows;
+    return estimate;
+}
+
+std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlocksForImageArea(const platform::Image& image,
+                                                                                               std::int64_t left,
+                                                                                               std::int64_t top,
+                                                                                               std::int64_t width,
+                                                                                               std::int64_t height,
+                                                                                               const std::array<bool, 4>& channels)
+{
+    const ChannelRows source = ChannelRows::of(image, left, top, width, height);
+    const std::size_t w = source.width, h = source.height;
     std::array<Rows, 4> rows;
-    for (auto& channel : rows)
-        channel.resize(h);
+    for (std::size_t c = 0; c < 4; ++c)
+        if (channels[c])
+            rows[c].resize(h);
     platform::Dispatch::apply(h, [&](std::size_t y) {
         struct ChannelRowKept;
         auto& channelRow = platform::ThreadKept<std::vector<std::uint8_t>, ChannelRowKept>::mine();
@@ -123,39 +203,18 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
         channelRow.resize(4 * w);
         packed.resize(worstPackedLength(w));
         std::uint8_t* red = channelRow.data();
-        std::uint8_t* green = red + w;
-        std::uint8_t* blue = green + w;
-        std::uint8_t* alpha = blue + w;
-        const std::int64_t sourceRow = top + std::int64_t(y);
-        const bool inside = !bgra.isNull() && sourceRow >= 0 && sourceRow < std::int64_t(bgra.height()) && endColumn > firstColumn;
-        // Only what the picture does not cover is cleared: clearing whole rows cost as much as
-        // packing them.
-        for (std::uint8_t* channel : {red, green, blue, alpha}) {
-            if (inside) {
-                std::fill(channel, channel + firstColumn, std::uint8_t(0));
-                std::fill(channel + endColumn, channel + w, std::uint8_t(0));
-            } else {
-                std::fill(channel, channel + w, std::uint8_t(0));
-            }
-        }
-        if (inside) {
-            const std::uint8_t* p =
-                bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow() + 4 * std::size_t(left + std::int64_t(firstColumn));
-            for (std::size_t x = firstColumn; x < endColumn; ++x, p += 4) {
-                const std::uint8_t* scale = table + std::size_t(p[3]) * 256;
-                red[x] = scale[p[2]];
-                green[x] = scale[p[1]];
-                blue[x] = scale[p[0]];
-                alpha[x] = p[3];
-            }
-        }
-        for (int c = 0; c < 4; ++c) {
+        source.straightRow(y, red, red + w, red + 2 * w, red + 3 * w);
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (!channels[c])
+                continue;
             const std::size_t length = rlePackBitsInDataIntoBuffer(channelRow.data() + c * w, w, packed.data());
             rows[c][y].assign(packed.data(), packed.data() + length);
         }
     });
     std::array<std::vector<std::uint8_t>, 4> blocks;
-    for (int c = 0; c < 4; ++c) {
+    for (std::size_t c = 0; c < 4; ++c) {
+        if (!channels[c])
+            continue;
         blocks[c] = channelBlockOfRows(rows[c]);
         Rows().swap(rows[c]);
     }

@@ -367,7 +367,7 @@ public:
 
     void run(bool last)
     {
-        if (settings_.store || end_ - start_ < 16)
+        if (settings_.store)
             storeAll(last);
         else
             search(last);
@@ -471,7 +471,7 @@ private:
         std::fill(head_.get(), head_.get() + (std::size_t(1) << kHashBits), kNone);
         const std::size_t historyStart = start_ > kWindow ? start_ - kWindow : 0;
         // A hash reads 8 bytes, of which it keeps the settings' number.
-        hashable_ = end_ - 7;
+        hashable_ = end_ >= 8 ? end_ - 7 : 0;
         const int kept = std::clamp(settings_.hashBytes, 4, 8);
         hashMask_ = kept == 8 ? ~0ull : (1ull << (8 * kept)) - 1;
         for (std::size_t q = historyStart; q < start_ && q < hashable_; ++q)
@@ -487,7 +487,8 @@ private:
         while (p < hashable_) {
             insert(p);
             std::size_t length = 0, distance = 0;
-            if (!holding || heldLength < lazy) {
+            // A held match long enough already is taken without looking further.
+            if (!(holding && heldLength >= minimum && heldLength >= lazy)) {
                 const int chain = holding && heldLength >= 8 ? std::max(1, settings_.chain / 4) : settings_.chain;
                 const auto found = longestMatch(p, holding ? std::max(heldLength, minimum - 1) : minimum - 1, chain);
                 length = found.first;

@@ -151,8 +151,8 @@ TEST(DeflateEncoder, AwkwardInputsInflateBackExactlyUnderEverySetting)
     const Case cases[] = {
         {"empty", {}, {}},
         {"one byte", {42}, {}},
-        {"fifteen bytes, below the search", noise(15, 1), {7}},
-        {"seventeen bytes, just searched", Bytes(17, 9), {}},
+        {"fifteen bytes", noise(15, 1), {7}},
+        {"seven bytes, fewer than a hash reads", Bytes(7, 9), {3}},
         {"a long run of zeros", Bytes(300000, 0), {1, 65536, 65537, 250000}},
         {"a long run of one byte", Bytes(200000, 0xAB), {32768, 32769}},
         {"incompressible noise", noise(200000, 2), {100, 65535, 131072}},
