@@ -121,6 +121,8 @@ public:
     // at most 1 / kPackBitsEnough of its bytes (block included, as estimated from sampled
     // rows), else ZIP with prediction. Each channel is compressed one way only.
     static constexpr std::size_t kPackBitsEnough = 10;
+    // Planes compressed at the same time while the next one is drawn.
+    static constexpr std::size_t kCompressingPlanes = 4;
     static std::optional<std::array<std::vector<std::uint8_t>, 4>> channelBlocksForImageArea(const platform::Image& image,
                                                                                              std::int64_t left, std::int64_t top,
                                                                                              std::int64_t width,
