@@ -6,8 +6,14 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ThreadKept.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +37,60 @@ std::vector<std::uint8_t> channelBlockOfRows(const Rows& rows)
     for (const auto& row : rows)
         block.insert(block.end(), row.begin(), row.end());
     return block;
+}
+
+
+// Premultiplied B G R A pixels as four straight channel rows. Sixteen pixels at a time where
+// SSE2 is there: split into channels with byte unpacking, and stored as they are where all
+// sixteen are opaque, as zeros where all are clear; the others, one by one, through the table.
+void straightenPixels(const std::uint8_t* p, std::size_t n, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue,
+                      std::uint8_t* alpha)
+{
+    const std::uint8_t* table = MNPSDExportControllerJob::straightColourTable();
+    auto one = [&](std::size_t x) {
+        const std::uint8_t* q = p + 4 * x;
+        const std::uint8_t a = q[3];
+        if (a == 255) {
+            red[x] = q[2];
+            green[x] = q[1];
+            blue[x] = q[0];
+        } else {
+            const std::uint8_t* scale = table + std::size_t(a) * 256;
+            red[x] = scale[q[2]];
+            green[x] = scale[q[1]];
+            blue[x] = scale[q[0]];
+        }
+        alpha[x] = a;
+    };
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi8(char(0xFF)), zero = _mm_setzero_si128();
+    for (; x + 16 <= n; x += 16) {
+        const __m128i* q = reinterpret_cast<const __m128i*>(p + 4 * x);
+        const __m128i v0 = _mm_loadu_si128(q), v1 = _mm_loadu_si128(q + 1), v2 = _mm_loadu_si128(q + 2), v3 = _mm_loadu_si128(q + 3);
+        const __m128i t0 = _mm_unpacklo_epi8(v0, v1), t1 = _mm_unpackhi_epi8(v0, v1);
+        const __m128i t2 = _mm_unpacklo_epi8(v2, v3), t3 = _mm_unpackhi_epi8(v2, v3);
+        const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+        const __m128i u2 = _mm_unpacklo_epi8(t2, t3), u3 = _mm_unpackhi_epi8(t2, t3);
+        const __m128i w0 = _mm_unpacklo_epi8(u0, u1), w1 = _mm_unpackhi_epi8(u0, u1); // b0-7 g0-7, r0-7 a0-7
+        const __m128i w2 = _mm_unpacklo_epi8(u2, u3), w3 = _mm_unpackhi_epi8(u2, u3); // the same for 8-15
+        const __m128i a = _mm_unpackhi_epi64(w1, w3);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, opaque)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + x), _mm_unpacklo_epi64(w0, w2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(green + x), _mm_unpackhi_epi64(w0, w2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(red + x), _mm_unpacklo_epi64(w1, w3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + x), a);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)) == 0xFFFF) {
+            for (std::uint8_t* channel : {red, green, blue, alpha})
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(channel + x), zero);
+        } else {
+            for (std::size_t i = x; i < x + 16; ++i)
+                one(i);
+        }
+    }
+#endif
+    for (; x < n; ++x)
+        one(x);
 }
 
 } // namespace
@@ -59,20 +119,54 @@ std::size_t MNPSDExportControllerJob::rlePackBitsInDataIntoBuffer(const std::uin
     std::uint8_t* to = out;
     std::size_t p = 0;
     auto runOfThreeAt = [&](std::size_t at) { return n - at >= 3 && bytes[at] == bytes[at + 1] && bytes[at] == bytes[at + 2]; };
+    auto load = [&](std::size_t at) {
+        std::uint64_t v;
+        std::memcpy(&v, bytes + at, 8);
+        return v;
+    };
+    // Words are read little-endian: the lowest byte is the first.
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    // The lowest zero byte of v is the lowest flagged one (flags above it may be false).
+    auto firstZeroByte = [](std::uint64_t v) -> unsigned {
+        const std::uint64_t flags = (v - ones) & ~v & highs;
+        return flags ? unsigned(__builtin_ctzll(flags)) / 8 : 8u;
+    };
+    // How far the run of bytes[p] goes from `end`, up to `limit`: eight bytes at a time.
+    auto runEnd = [&](std::size_t from, std::size_t end, std::size_t limit) {
+        const std::uint64_t run = ones * bytes[from];
+        for (; end + 8 <= limit; end += 8)
+            if (const std::uint64_t differ = load(end) ^ run)
+                return end + unsigned(__builtin_ctzll(differ)) / 8;
+        while (end < limit && bytes[end] == bytes[from])
+            ++end;
+        return end;
+    };
+    // Where the next run of three starts after p, up to `limit`. Byte k of
+    // (w ^ w >> 8) | (w >> 8 ^ w >> 16) is zero where one starts at k: eight starts at a time
+    // while ten bytes can be read.
+    auto literalEnd = [&](std::size_t end, std::size_t limit) {
+        for (; end + 10 <= n && end < limit; end += 8) {
+            const std::uint64_t a = load(end), b = load(end + 1), c = load(end + 2);
+            const unsigned k = firstZeroByte((a ^ b) | (b ^ c));
+            if (k < 8)
+                return std::min(limit, end + k);
+        }
+        end = std::min(end, limit);
+        while (end < limit && !runOfThreeAt(end))
+            ++end;
+        return end;
+    };
     while (p < n) {
         const std::size_t limit = p + std::min(n - p, kLongestPiece);
         if (runOfThreeAt(p)) {
-            std::size_t end = p + 3;
-            while (end < limit && bytes[end] == bytes[p])
-                ++end;
+            const std::size_t end = runEnd(p, p + 3, limit);
             *to++ = std::uint8_t(std::int8_t(1 - std::int64_t(end - p)));
             *to++ = bytes[p];
             p = end;
             continue;
         }
-        std::size_t end = p + 1;
-        while (end < limit && !runOfThreeAt(end))
-            ++end;
+        const std::size_t end = literalEnd(p + 1, limit);
         *to++ = std::uint8_t(end - p - 1);
         to = std::copy(bytes + p, bytes + end, to);
         p = end;
@@ -124,24 +218,7 @@ void MNPSDExportControllerJob::ChannelRows::straightRow(std::size_t y, std::uint
     if (!inside)
         return;
     const std::uint8_t* p = bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow() + 4 * std::size_t(left + std::int64_t(firstColumn));
-    const std::uint8_t* table = MNPSDExportControllerJob::straightColourTable();
-    // Most pixels of a layer are opaque or clear, whose straight colours need no division.
-    for (std::size_t x = firstColumn; x < endColumn; ++x, p += 4) {
-        const std::uint8_t a = p[3];
-        if (a == 255) {
-            red[x] = p[2];
-            green[x] = p[1];
-            blue[x] = p[0];
-        } else if (a == 0) {
-            red[x] = green[x] = blue[x] = 0;
-        } else {
-            const std::uint8_t* scale = table + std::size_t(a) * 256;
-            red[x] = scale[p[2]];
-            green[x] = scale[p[1]];
-            blue[x] = scale[p[0]];
-        }
-        alpha[x] = a;
-    }
+    straightenPixels(p, endColumn - firstColumn, red + firstColumn, green + firstColumn, blue + firstColumn, alpha + firstColumn);
 }
 
 MNPSDExportControllerJob::ChannelRows MNPSDExportControllerJob::ChannelRows::of(const platform::Image& image, std::int64_t left,
