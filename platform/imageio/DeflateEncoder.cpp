@@ -15,7 +15,7 @@ constexpr std::size_t kWindow = 32768;
 // the slot the current position has just taken.
 constexpr std::int64_t kFarthest = std::int64_t(kWindow) - 1;
 constexpr std::size_t kLongest = 258;
-constexpr int kHashBits = 15;
+constexpr int kMaxHashBits = 15;
 constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min() / 2;
 constexpr int kMaxBits = 15;
 constexpr int kLitLenSymbols = 286;
@@ -391,7 +391,7 @@ private:
 
     std::uint32_t hashOf(const std::uint8_t* p) const
     {
-        return std::uint32_t(((load64(p) & hashMask_) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+        return std::uint32_t(((load64(p) & hashMask_) * 0x9E3779B97F4A7C15ull) >> hashShift_);
     }
 
     void insert(std::size_t p)
@@ -466,10 +466,16 @@ private:
 
     void search(bool last)
     {
-        head_.reset(new std::int32_t[std::size_t(1) << kHashBits]);
-        prev_.reset(new std::int32_t[kWindow]);
-        std::fill(head_.get(), head_.get() + (std::size_t(1) << kHashBits), kNone);
         const std::size_t historyStart = start_ > kWindow ? start_ - kWindow : 0;
+        // As many hash slots as positions, up to 32 Ki: clearing a table far larger than a
+        // small channel cost more than deflating it.
+        int hashBits = 10;
+        while (hashBits < kMaxHashBits && (std::size_t(1) << hashBits) < end_ - historyStart)
+            ++hashBits;
+        hashShift_ = 64 - hashBits;
+        head_.reset(new std::int32_t[std::size_t(1) << hashBits]);
+        prev_.reset(new std::int32_t[kWindow]);
+        std::fill(head_.get(), head_.get() + (std::size_t(1) << hashBits), kNone);
         // A hash reads 8 bytes, of which it keeps the settings' number.
         hashable_ = end_ >= 8 ? end_ - 7 : 0;
         const int kept = std::clamp(settings_.hashBytes, 4, 8);
@@ -631,6 +637,7 @@ private:
     std::unique_ptr<std::int32_t[]> head_, prev_;
     std::size_t hashable_ = 0;
     std::uint64_t hashMask_ = 0;
+    int hashShift_ = 64 - kMaxHashBits;
     std::unique_ptr<Symbol[]> symbols_;
     std::size_t count_ = 0;
     std::size_t blockStart_ = 0, covered_ = 0;
