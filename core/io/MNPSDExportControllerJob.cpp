@@ -186,6 +186,7 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
         bool failed = false;
     };
     std::vector<PlaneLayer> planeLayers(planes.size());
+    ChannelBlocks mergedChannels;
     {
         // A few planes are compressed at once, each on a lane of its own, while the next is
         // drawn: drawing is one plane at a time, and one compression beside it left most cores
@@ -220,6 +221,18 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
             }
             sendProgress(0.6 + 0.3 * double(i + 1) / double(planes.size()), localized("_MNExportController_Progress_CreatingImage"));
         }
+        // The merged picture, drawn over exactly W x H pixels and packed like the layers, while
+        // the last planes are still being compressed.
+        const auto objects = objectsToDrawInObjectsContainer(canvas);
+        auto merged =
+            compositor
+                .compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
+                    objects, platform::Rect(0, 0, size.width, size.height), true,
+                    platformBackgroundColorToUseWhenExportingObjectsContainer(canvas), zoom);
+        const platform::Image mergedImage = merged ? merged->createCGImageRef().convertedToBGRA() : platform::Image();
+        if (merged)
+            merged->teardown();
+        mergedChannels = rleChannelBlocksForImage(mergedImage, width, height);
     }
     for (std::size_t i = 0; i < planes.size(); ++i) {
         PlaneLayer& layer = planeLayers[i];
@@ -231,17 +244,6 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
             return psdTooLargeError();
     }
 
-    // The merged picture, drawn over exactly W x H pixels and packed like the layers.
-    const auto objects = objectsToDrawInObjectsContainer(canvas);
-    auto merged =
-        compositor
-            .compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
-                objects, platform::Rect(0, 0, size.width, size.height), true,
-                platformBackgroundColorToUseWhenExportingObjectsContainer(canvas), zoom);
-    const platform::Image mergedImage = merged ? merged->createCGImageRef().convertedToBGRA() : platform::Image();
-    if (merged)
-        merged->teardown();
-    ChannelBlocks mergedChannels = rleChannelBlocksForImage(mergedImage, width, height);
 
     const std::uint64_t padding = recordsAndChannels % 2;
     const std::uint64_t layerInfoLength = 2 + recordsAndChannels + padding;
