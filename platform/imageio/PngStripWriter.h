@@ -25,9 +25,9 @@ namespace platform {
 
 class PngStripWriter {
 public:
-    // Raw (filtered) bytes per strip: large enough that the sync flush and the restart of the
-    // match search cost nothing measurable, small enough to keep every core busy on a picture
-    // of a few hundred rows.
+    // Raw (filtered) bytes per strip: large enough that each strip's closing empty block, code
+    // tables and restarted match search cost nothing measurable, small enough to keep every
+    // core busy on a picture of a few hundred rows.
     static constexpr std::size_t kStripBytes = 256 * 1024;
 
     // The whole file, or an error text; `image` must be 32-bit BGRA.
