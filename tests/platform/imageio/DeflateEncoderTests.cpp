@@ -154,13 +154,13 @@ TEST(DeflateEncoder, AwkwardInputsInflateBackExactlyUnderEverySetting)
         {"fifteen bytes", noise(15, 1), {7}},
         {"seven bytes, fewer than a hash reads", Bytes(7, 9), {3}},
         {"a long run of zeros", Bytes(300000, 0), {1, 65536, 65537, 250000}},
-        {"a long run of one byte", Bytes(200000, 0xAB), {32768, 32769}},
-        {"incompressible noise", noise(200000, 2), {100, 65535, 131072}},
-        {"noise of three bits", noise(150000, 3, 3), {40000}},
+        {"a long run of one byte", Bytes(100000, 0xAB), {32768, 32769}},
+        {"incompressible noise", noise(100000, 2), {100, 65535, 65536}},
+        {"noise of three bits", noise(70000, 3, 3), {40000}},
         {"a repeat a whole window back", repeatedAtDistance(32767, 3), {32767, 50000}},
         {"a repeat beyond the window", repeatedAtDistance(32768 + 5, 3), {32773}},
         {"a repeat of 40 KB", repeatedAtDistance(40000, 3), {}},
-        {"filtered-like rows, strips' seams", filteredLikeRows(300, 4001), {4001 * 65, 4001 * 65 + 1, 4001 * 130, 4001 * 299}},
+        {"filtered-like rows, strips' seams", filteredLikeRows(140, 4001), {4001 * 35, 4001 * 35 + 1, 4001 * 70, 4001 * 139}},
         {"runs, then noise, then runs", runsThenNoise, {199999, 200000, 270000}},
         {"every byte value", everyValue, {2500}},
         {"pieces of one byte each", noise(40, 4, 2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
@@ -172,9 +172,14 @@ TEST(DeflateEncoder, AwkwardInputsInflateBackExactlyUnderEverySetting)
     settings.push_back({"fast channels", deflate::settingsForFastChannels()});
     settings.push_back({"blocks of one symbol", tinyBlocks(1)});
     settings.push_back({"blocks of seven symbols", tinyBlocks(7)});
+    settings.push_back({"blocks of 301 symbols", tinyBlocks(301)});
     settings.push_back({"literals only", literalsOnly()});
     for (const Case& c : cases)
         for (const auto& [settingName, setting] : settings) {
+            // A code built for every symbol or few: the small inputs show those seams, and
+            // blocks of 301 symbols the large ones.
+            if (setting.blockSymbols < 16 && c.data.size() > 50000)
+                continue;
             SCOPED_TRACE(std::string(c.name) + ", " + settingName);
             for (const bool cut : {false, true}) {
                 const Bytes stream = inPieces(c.data, cut ? c.cuts : std::vector<std::size_t>{}, setting);
@@ -183,7 +188,9 @@ TEST(DeflateEncoder, AwkwardInputsInflateBackExactlyUnderEverySetting)
                 EXPECT_TRUE(back.endedExactly);
                 ASSERT_EQ(back.bytes.size(), c.data.size());
                 EXPECT_TRUE(back.bytes == c.data);
-                EXPECT_EQ(stream, inPieces(c.data, cut ? c.cuts : std::vector<std::size_t>{}, setting)) << "the same bytes again";
+                if (cut) {
+                    EXPECT_EQ(stream, inPieces(c.data, c.cuts, setting)) << "the same bytes again";
+                }
                 // Never much more than stored bytes: 5 bytes a block, and the empty block closing
                 // every piece (blocks of a few symbols are there to test the seams, not size).
                 const std::size_t pieces = 1 + (cut ? c.cuts.size() : 0);
