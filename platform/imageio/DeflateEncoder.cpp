@@ -697,4 +697,9 @@ std::uint16_t zlibHeader(int level)
     return std::uint16_t(cmf << 8 | flags);
 }
 
+void codeLengthsForFrequencies(const std::uint32_t* frequencies, int count, int limit, std::uint8_t* lengths)
+{
+    buildLengths(frequencies, count, limit, lengths);
+}
+
 } // namespace platform::deflate

@@ -45,4 +45,9 @@ void compressPiece(const std::uint8_t* data, std::size_t start, std::size_t end,
 // the class of zlib's `level`.
 std::uint16_t zlibHeader(int level);
 
+// The code lengths a block's code is built from: at most `limit` bits for `count` symbols of the
+// given frequencies, a complete code with at least two words, longer words never to more
+// frequent symbols. Public so that the rare skewed counts that need the limit can be tried.
+void codeLengthsForFrequencies(const std::uint32_t* frequencies, int count, int limit, std::uint8_t* lengths);
+
 } // namespace platform::deflate

@@ -264,3 +264,67 @@ TEST(DeflateEncoder, ZlibStreamOfPiecesPassesZlibsChecks)
         EXPECT_TRUE(back == data);
     }
 }
+
+// Counts skewed so far that Huffman's own code is deeper than the limit (a Fibonacci series is
+// the shallowest such), beside even and sparse counts: the lengths stay within the limit, make a
+// complete code (Kraft's sum exactly one) with at least two words, give every used symbol a word,
+// and never a shorter word to a rarer symbol.
+TEST(DeflateEncoder, CodeLengthsStayWithinTheLimitAndMakeACompleteCode)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> frequencies;
+        int limit;
+    };
+    auto fibonacci = [](int count, int zerosBetween) {
+        std::vector<std::uint32_t> f;
+        std::uint32_t a = 1, b = 1;
+        for (int i = 0; i < count; ++i) {
+            f.push_back(a);
+            for (int z = 0; z < zerosBetween; ++z)
+                f.push_back(0);
+            const std::uint32_t next = a + b;
+            a = b;
+            b = next;
+        }
+        return f;
+    };
+    std::vector<std::uint32_t> geometric(286);
+    for (std::size_t i = 0; i < geometric.size(); ++i)
+        geometric[i] = std::uint32_t(1) << std::min<std::size_t>(i / 9, 31);
+    std::vector<std::uint32_t> oneUsed(30, 0);
+    oneUsed[7] = 500;
+    const std::vector<Case> cases = {
+        {"Fibonacci over 30 literal symbols", fibonacci(30, 0), 15},
+        {"Fibonacci over 19 code-length symbols", fibonacci(19, 0), 7},
+        {"Fibonacci with unused symbols between", fibonacci(28, 3), 15},
+        {"every literal symbol once", std::vector<std::uint32_t>(286, 1), 15},
+        {"counts doubling every nine symbols", geometric, 15},
+        {"one symbol used", oneUsed, 15},
+        {"none used", std::vector<std::uint32_t>(30, 0), 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int count = int(c.frequencies.size());
+        std::vector<std::uint8_t> lengths(c.frequencies.size(), 99);
+        deflate::codeLengthsForFrequencies(c.frequencies.data(), count, c.limit, lengths.data());
+        std::int64_t kraft = 0;
+        int words = 0;
+        for (int s = 0; s < count; ++s) {
+            EXPECT_LE(int(lengths[std::size_t(s)]), c.limit) << "symbol " << s;
+            if (c.frequencies[std::size_t(s)]) {
+                EXPECT_GT(int(lengths[std::size_t(s)]), 0) << "symbol " << s;
+            }
+            if (lengths[std::size_t(s)]) {
+                ++words;
+                kraft += std::int64_t(1) << (c.limit - lengths[std::size_t(s)]);
+            }
+            for (int t = 0; t < count; ++t)
+                if (c.frequencies[std::size_t(s)] && c.frequencies[std::size_t(t)] > c.frequencies[std::size_t(s)]) {
+                    EXPECT_LE(lengths[std::size_t(t)], lengths[std::size_t(s)]) << "symbols " << t << " and " << s;
+                }
+        }
+        EXPECT_EQ(kraft, std::int64_t(1) << c.limit);
+        EXPECT_GE(words, 2);
+    }
+}
