@@ -15,6 +15,8 @@
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/Dispatch.h"
 
+#include <oneapi/tbb/task_arena.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -184,11 +186,23 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
         bool failed = false;
     };
     std::vector<PlaneLayer> planeLayers(planes.size());
+    ChannelBlocks mergedChannels;
     {
-        platform::BackgroundTaskInOrder compressing;
+        // A few planes are compressed at once, each on a lane of its own, while the next is
+        // drawn: drawing is one plane at a time, and one compression beside it left most cores
+        // idle. A lane takes its next plane only when its last is done, so at most
+        // kCompressingPlanes + 1 pictures are held.
+        std::array<platform::BackgroundTaskInOrder, kCompressingPlanes> lanes;
+        // The compositor cuts a drawing into as many bands as its arena has threads. A plane
+        // alone is small: cut into a band per core it took twice as long as drawn whole, and
+        // the other cores are busy compressing. So planes are drawn in an arena of one thread
+        // (the same pixels: bands only share the rows out).
+        tbb::task_arena drawing(1);
         for (std::size_t i = 0; i < planes.size(); ++i) {
-            PlanePicture picture = pictureOfPlaneWithinCanvas(planes[i], compositor, canvas, width, height);
+            PlanePicture picture;
+            drawing.execute([&] { picture = pictureOfPlaneWithinCanvas(planes[i], compositor, canvas, width, height); });
             const PixelArea visible = visibleAreaOfImageWithinArea(picture.image, picture.area);
+            platform::BackgroundTaskInOrder& compressing = lanes[i % kCompressingPlanes];
             compressing.wait();
             PlaneLayer& layer = planeLayers[i];
             if (visible.isEmpty()) {
@@ -207,6 +221,18 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
             }
             sendProgress(0.6 + 0.3 * double(i + 1) / double(planes.size()), localized("_MNExportController_Progress_CreatingImage"));
         }
+        // The merged picture, drawn over exactly W x H pixels and packed like the layers, while
+        // the last planes are still being compressed.
+        const auto objects = objectsToDrawInObjectsContainer(canvas);
+        auto merged =
+            compositor
+                .compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
+                    objects, platform::Rect(0, 0, size.width, size.height), true,
+                    platformBackgroundColorToUseWhenExportingObjectsContainer(canvas), zoom);
+        const platform::Image mergedImage = merged ? merged->createCGImageRef().convertedToBGRA() : platform::Image();
+        if (merged)
+            merged->teardown();
+        mergedChannels = rleChannelBlocksForImage(mergedImage, width, height);
     }
     for (std::size_t i = 0; i < planes.size(); ++i) {
         PlaneLayer& layer = planeLayers[i];
@@ -218,17 +244,6 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
             return psdTooLargeError();
     }
 
-    // The merged picture, drawn over exactly W x H pixels and packed like the layers.
-    const auto objects = objectsToDrawInObjectsContainer(canvas);
-    auto merged =
-        compositor
-            .compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
-                objects, platform::Rect(0, 0, size.width, size.height), true,
-                platformBackgroundColorToUseWhenExportingObjectsContainer(canvas), zoom);
-    const platform::Image mergedImage = merged ? merged->createCGImageRef().convertedToBGRA() : platform::Image();
-    if (merged)
-        merged->teardown();
-    ChannelBlocks mergedChannels = rleChannelBlocksForImage(mergedImage, width, height);
 
     const std::uint64_t padding = recordsAndChannels % 2;
     const std::uint64_t layerInfoLength = 2 + recordsAndChannels + padding;

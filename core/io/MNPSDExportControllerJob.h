@@ -68,6 +68,29 @@ public:
     static std::array<std::vector<std::uint8_t>, 4> rleChannelBlocksForImageArea(const platform::Image& image, std::int64_t left,
                                                                                  std::int64_t top, std::int64_t width,
                                                                                  std::int64_t height);
+    // Of those channels only the ones `channels` names; the others are left empty.
+    static std::array<std::vector<std::uint8_t>, 4> rleChannelBlocksForImageArea(const platform::Image& image, std::int64_t left,
+                                                                                 std::int64_t top, std::int64_t width,
+                                                                                 std::int64_t height,
+                                                                                 const std::array<bool, 4>& channels);
+    // The straight channels of such an area, row by row (rows counted from the top of the area).
+    struct ChannelRows {
+        platform::Image bgra;
+        std::int64_t left = 0, top = 0;
+        std::size_t width = 0, height = 0;
+        std::size_t firstColumn = 0, endColumn = 0; // of the area, the columns the picture has
+
+        static ChannelRows of(const platform::Image& image, std::int64_t left, std::int64_t top, std::int64_t width,
+                              std::int64_t height);
+        // Row y of all four channels, `width` bytes each.
+        void straightRow(std::size_t y, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue, std::uint8_t* alpha) const;
+        // Row y of channel c alone (0 red, 1 green, 2 blue, 3 transparency).
+        void straightChannelRow(int c, std::size_t y, std::uint8_t* out) const;
+    };
+    // Each channel's PackBits block length, estimated from about kSampledRows rows spread over
+    // the area: what decides between PackBits and ZIP without packing every row first.
+    static constexpr std::size_t kSampledRows = 32;
+    static std::array<std::size_t, 4> estimatedPackBitsLengths(const ChannelRows& source);
     // Pixels [left, right) x [top, bottom), rows counted from the top.
     struct PixelArea {
         std::int64_t left = 0, top = 0, right = 0, bottom = 0;
@@ -80,10 +103,10 @@ public:
 
     // The same area as ZIP with prediction: each block is compression 3, then one zlib stream
     // of the rows, top first, every byte stored as its difference to the byte on its left (the
-    // first of a row as it is). Deflated at kZipChannelLevel in strips of
+    // first of a row as it is). Deflated by our own coder, set for speed, in strips of
     // zipChannelRowsPerStrip rows, on many threads, with the same bytes on any number of
-    // them. None when deflate fails (out of memory). With `channels`, only those blocks are
-    // made; the others are left empty.
+    // them; kZipChannelLevel is the level the stream's header names. None when memory runs
+    // out. With `channels`, only those blocks are made; the others are left empty.
     static constexpr int kZipChannelLevel = 1;
     static constexpr std::size_t kZipChannelStripBytes = 128 * 1024;
     static std::size_t zipChannelRowsPerStrip(std::size_t width);
@@ -95,8 +118,11 @@ public:
     zipChannelBlocksForImageArea(const platform::Image& image, std::int64_t left, std::int64_t top, std::int64_t width,
                                  std::int64_t height, const std::array<bool, 4>& channels);
     // The blocks a plane's layer is written with: each channel PackBits when that packs it to
-    // at most 1 / kPackBitsEnough of its bytes (block included), else ZIP with prediction.
+    // at most 1 / kPackBitsEnough of its bytes (block included, as estimated from sampled
+    // rows), else ZIP with prediction. Each channel is compressed one way only.
     static constexpr std::size_t kPackBitsEnough = 10;
+    // Planes compressed at the same time while the next one is drawn.
+    static constexpr std::size_t kCompressingPlanes = 4;
     static std::optional<std::array<std::vector<std::uint8_t>, 4>> channelBlocksForImageArea(const platform::Image& image,
                                                                                              std::int64_t left, std::int64_t top,
                                                                                              std::int64_t width,

@@ -6,8 +6,14 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ThreadKept.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +37,60 @@ std::vector<std::uint8_t> channelBlockOfRows(const Rows& rows)
     for (const auto& row : rows)
         block.insert(block.end(), row.begin(), row.end());
     return block;
+}
+
+
+// Premultiplied B G R A pixels as four straight channel rows. Sixteen pixels at a time where
+// SSE2 is there: split into channels with byte unpacking, and stored as they are where all
+// sixteen are opaque, as zeros where all are clear; the others, one by one, through the table.
+void straightenPixels(const std::uint8_t* p, std::size_t n, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue,
+                      std::uint8_t* alpha)
+{
+    const std::uint8_t* table = MNPSDExportControllerJob::straightColourTable();
+    auto one = [&](std::size_t x) {
+        const std::uint8_t* q = p + 4 * x;
+        const std::uint8_t a = q[3];
+        if (a == 255) {
+            red[x] = q[2];
+            green[x] = q[1];
+            blue[x] = q[0];
+        } else {
+            const std::uint8_t* scale = table + std::size_t(a) * 256;
+            red[x] = scale[q[2]];
+            green[x] = scale[q[1]];
+            blue[x] = scale[q[0]];
+        }
+        alpha[x] = a;
+    };
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi8(char(0xFF)), zero = _mm_setzero_si128();
+    for (; x + 16 <= n; x += 16) {
+        const __m128i* q = reinterpret_cast<const __m128i*>(p + 4 * x);
+        const __m128i v0 = _mm_loadu_si128(q), v1 = _mm_loadu_si128(q + 1), v2 = _mm_loadu_si128(q + 2), v3 = _mm_loadu_si128(q + 3);
+        const __m128i t0 = _mm_unpacklo_epi8(v0, v1), t1 = _mm_unpackhi_epi8(v0, v1);
+        const __m128i t2 = _mm_unpacklo_epi8(v2, v3), t3 = _mm_unpackhi_epi8(v2, v3);
+        const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+        const __m128i u2 = _mm_unpacklo_epi8(t2, t3), u3 = _mm_unpackhi_epi8(t2, t3);
+        const __m128i w0 = _mm_unpacklo_epi8(u0, u1), w1 = _mm_unpackhi_epi8(u0, u1); // b0-7 g0-7, r0-7 a0-7
+        const __m128i w2 = _mm_unpacklo_epi8(u2, u3), w3 = _mm_unpackhi_epi8(u2, u3); // the same for 8-15
+        const __m128i a = _mm_unpackhi_epi64(w1, w3);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, opaque)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + x), _mm_unpacklo_epi64(w0, w2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(green + x), _mm_unpackhi_epi64(w0, w2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(red + x), _mm_unpacklo_epi64(w1, w3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + x), a);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)) == 0xFFFF) {
+            for (std::uint8_t* channel : {red, green, blue, alpha})
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(channel + x), zero);
+        } else {
+            for (std::size_t i = x; i < x + 16; ++i)
+                one(i);
+        }
+    }
+#endif
+    for (; x < n; ++x)
+        one(x);
 }
 
 } // namespace
@@ -59,20 +119,54 @@ std::size_t MNPSDExportControllerJob::rlePackBitsInDataIntoBuffer(const std::uin
     std::uint8_t* to = out;
     std::size_t p = 0;
     auto runOfThreeAt = [&](std::size_t at) { return n - at >= 3 && bytes[at] == bytes[at + 1] && bytes[at] == bytes[at + 2]; };
+    auto load = [&](std::size_t at) {
+        std::uint64_t v;
+        std::memcpy(&v, bytes + at, 8);
+        return v;
+    };
+    // Words are read little-endian: the lowest byte is the first.
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    // The lowest zero byte of v is the lowest flagged one (flags above it may be false).
+    auto firstZeroByte = [](std::uint64_t v) -> unsigned {
+        const std::uint64_t flags = (v - ones) & ~v & highs;
+        return flags ? unsigned(__builtin_ctzll(flags)) / 8 : 8u;
+    };
+    // How far the run of bytes[p] goes from `end`, up to `limit`: eight bytes at a time.
+    auto runEnd = [&](std::size_t from, std::size_t end, std::size_t limit) {
+        const std::uint64_t run = ones * bytes[from];
+        for (; end + 8 <= limit; end += 8)
+            if (const std::uint64_t differ = load(end) ^ run)
+                return end + unsigned(__builtin_ctzll(differ)) / 8;
+        while (end < limit && bytes[end] == bytes[from])
+            ++end;
+        return end;
+    };
+    // Where the next run of three starts after p, up to `limit`. Byte k of
+    // (w ^ w >> 8) | (w >> 8 ^ w >> 16) is zero where one starts at k: eight starts at a time
+    // while ten bytes can be read.
+    auto literalEnd = [&](std::size_t end, std::size_t limit) {
+        for (; end + 10 <= n && end < limit; end += 8) {
+            const std::uint64_t a = load(end), b = load(end + 1), c = load(end + 2);
+            const unsigned k = firstZeroByte((a ^ b) | (b ^ c));
+            if (k < 8)
+                return std::min(limit, end + k);
+        }
+        end = std::min(end, limit);
+        while (end < limit && !runOfThreeAt(end))
+            ++end;
+        return end;
+    };
     while (p < n) {
         const std::size_t limit = p + std::min(n - p, kLongestPiece);
         if (runOfThreeAt(p)) {
-            std::size_t end = p + 3;
-            while (end < limit && bytes[end] == bytes[p])
-                ++end;
+            const std::size_t end = runEnd(p, p + 3, limit);
             *to++ = std::uint8_t(std::int8_t(1 - std::int64_t(end - p)));
             *to++ = bytes[p];
             p = end;
             continue;
         }
-        std::size_t end = p + 1;
-        while (end < limit && !runOfThreeAt(end))
-            ++end;
+        const std::size_t end = literalEnd(p + 1, limit);
         *to++ = std::uint8_t(end - p - 1);
         to = std::copy(bytes + p, bytes + end, to);
         p = end;
@@ -103,18 +197,81 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
                                                                                                std::int64_t width,
                                                                                                std::int64_t height)
 {
-    const platform::Image bgra = image.isNull() ? platform::Image() : image.convertedToBGRA();
-    const std::size_t w = std::size_t(std::max<std::int64_t>(width, 0));
-    const std::size_t h = std::size_t(std::max<std::int64_t>(height, 0));
+    return rleChannelBlocksForImageArea(image, left, top, width, height, {true, true, true, true});
+}
+
+void MNPSDExportControllerJob::ChannelRows::straightRow(std::size_t y, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue,
+                                                        std::uint8_t* alpha) const
+{
+    const std::int64_t sourceRow = top + std::int64_t(y);
+    const bool inside = !bgra.isNull() && sourceRow >= 0 && sourceRow < std::int64_t(bgra.height()) && endColumn > firstColumn;
+    // Only what the picture does not cover is cleared: clearing whole rows cost as much as
+    // packing them.
+    for (std::uint8_t* channel : {red, green, blue, alpha}) {
+        if (inside) {
+            std::fill(channel, channel + firstColumn, std::uint8_t(0));
+            std::fill(channel + endColumn, channel + width, std::uint8_t(0));
+        } else {
+            std::fill(channel, channel + width, std::uint8_t(0));
+        }
+    }
+    if (!inside)
+        return;
+    const std::uint8_t* p = bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow() + 4 * std::size_t(left + std::int64_t(firstColumn));
+    straightenPixels(p, endColumn - firstColumn, red + firstColumn, green + firstColumn, blue + firstColumn, alpha + firstColumn);
+}
+
+MNPSDExportControllerJob::ChannelRows MNPSDExportControllerJob::ChannelRows::of(const platform::Image& image, std::int64_t left,
+                                                                                std::int64_t top, std::int64_t width, std::int64_t height)
+{
+    ChannelRows rows;
+    rows.bgra = image.isNull() ? platform::Image() : image.convertedToBGRA();
+    rows.left = left;
+    rows.top = top;
+    rows.width = std::size_t(std::max<std::int64_t>(width, 0));
+    rows.height = std::size_t(std::max<std::int64_t>(height, 0));
     // The columns of the area that the picture has: [firstColumn, endColumn) of the area.
-    const std::int64_t pictureWidth = bgra.isNull() ? 0 : std::int64_t(bgra.width());
-    const std::size_t firstColumn = std::size_t(std::clamp<std::int64_t>(-left, 0, std::int64_t(w)));
-    const std::size_t endColumn =
-        std::max(firstColumn, std::size_t(std::clamp<std::int64_t>(pictureWidth - left, 0, std::int64_t(w))));
-    const std::uint8_t* table = MNPSDExportControllerJob::straightColourTable();
+    const std::int64_t pictureWidth = rows.bgra.isNull() ? 0 : std::int64_t(rows.bgra.width());
+    rows.firstColumn = std::size_t(std::clamp<std::int64_t>(-left, 0, std::int64_t(rows.width)));
+    rows.endColumn =
+        std::max(rows.firstColumn, std::size_t(std::clamp<std::int64_t>(pictureWidth - left, 0, std::int64_t(rows.width))));
+    return rows;
+}
+
+std::array<std::size_t, 4> MNPSDExportControllerJob::estimatedPackBitsLengths(const ChannelRows& source)
+{
+    std::array<std::size_t, 4> estimate{};
+    if (source.width == 0 || source.height == 0)
+        return estimate;
+    // Rows spread evenly over the area, about kSampledRows of them.
+    const std::size_t step = std::max<std::size_t>(1, source.height / kSampledRows);
+    std::vector<std::uint8_t> channelRow(4 * source.width), packed(worstPackedLength(source.width));
+    std::array<std::size_t, 4> sampled{};
+    std::size_t rows = 0;
+    for (std::size_t y = step / 2; y < source.height; y += step, ++rows) {
+        std::uint8_t* red = channelRow.data();
+        source.straightRow(y, red, red + source.width, red + 2 * source.width, red + 3 * source.width);
+        for (std::size_t c = 0; c < 4; ++c)
+            sampled[c] += rlePackBitsInDataIntoBuffer(red + c * source.width, source.width, packed.data());
+    }
+    for (std::size_t c = 0; c < 4; ++c)
+        estimate[c] = 2 + 2 * source.height + (sampled[c] * source.height + rows / 2) / rows;
+    return estimate;
+}
+
+std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlocksForImageArea(const platform::Image& image,
+                                                                                               std::int64_t left,
+                                                                                               std::int64_t top,
+                                                                                               std::int64_t width,
+                                                                                               std::int64_t height,
+                                                                                               const std::array<bool, 4>& channels)
+{
+    const ChannelRows source = ChannelRows::of(image, left, top, width, height);
+    const std::size_t w = source.width, h = source.height;
     std::array<Rows, 4> rows;
-    for (auto& channel : rows)
-        channel.resize(h);
+    for (std::size_t c = 0; c < 4; ++c)
+        if (channels[c])
+            rows[c].resize(h);
     platform::Dispatch::apply(h, [&](std::size_t y) {
         struct ChannelRowKept;
         auto& channelRow = platform::ThreadKept<std::vector<std::uint8_t>, ChannelRowKept>::mine();
@@ -123,39 +280,18 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
         channelRow.resize(4 * w);
         packed.resize(worstPackedLength(w));
         std::uint8_t* red = channelRow.data();
-        std::uint8_t* green = red + w;
-        std::uint8_t* blue = green + w;
-        std::uint8_t* alpha = blue + w;
-        const std::int64_t sourceRow = top + std::int64_t(y);
-        const bool inside = !bgra.isNull() && sourceRow >= 0 && sourceRow < std::int64_t(bgra.height()) && endColumn > firstColumn;
-        // Only what the picture does not cover is cleared: clearing whole rows cost as much as
-        // packing them.
-        for (std::uint8_t* channel : {red, green, blue, alpha}) {
-            if (inside) {
-                std::fill(channel, channel + firstColumn, std::uint8_t(0));
-                std::fill(channel + endColumn, channel + w, std::uint8_t(0));
-            } else {
-                std::fill(channel, channel + w, std::uint8_t(0));
-            }
-        }
-        if (inside) {
-            const std::uint8_t* p =
-                bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow() + 4 * std::size_t(left + std::int64_t(firstColumn));
-            for (std::size_t x = firstColumn; x < endColumn; ++x, p += 4) {
-                const std::uint8_t* scale = table + std::size_t(p[3]) * 256;
-                red[x] = scale[p[2]];
-                green[x] = scale[p[1]];
-                blue[x] = scale[p[0]];
-                alpha[x] = p[3];
-            }
-        }
-        for (int c = 0; c < 4; ++c) {
+        source.straightRow(y, red, red + w, red + 2 * w, red + 3 * w);
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (!channels[c])
+                continue;
             const std::size_t length = rlePackBitsInDataIntoBuffer(channelRow.data() + c * w, w, packed.data());
             rows[c][y].assign(packed.data(), packed.data() + length);
         }
     });
     std::array<std::vector<std::uint8_t>, 4> blocks;
-    for (int c = 0; c < 4; ++c) {
+    for (std::size_t c = 0; c < 4; ++c) {
+        if (!channels[c])
+            continue;
         blocks[c] = channelBlockOfRows(rows[c]);
         Rows().swap(rows[c]);
     }

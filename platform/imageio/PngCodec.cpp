@@ -179,8 +179,9 @@ bool readPng(PngReadState* state)
     return true;
 }
 
-// zlib's levels, 0 to 9. Up to 6 (the default) the rows deflate in parallel strips; 7-9 are
-// for callers who ask for the smallest file and go through libpng in one stream.
+// zlib's levels, 0 to 9. Up to 6 (the default) the rows deflate in parallel strips with our own
+// deflate; 7-9 are for callers who ask for the smallest file and go through libpng in one
+// stream.
 int zlibLevelFor(int requested)
 {
     if (requested < 0)

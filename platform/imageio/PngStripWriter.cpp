@@ -1,6 +1,7 @@
 #include "platform/imageio/PngStripWriter.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/imageio/DeflateEncoder.h"
 #include "platform/imageio/PngRowConversion.h"
 
 #include <zlib.h>
@@ -239,38 +240,23 @@ void appendChunk(std::vector<std::uint8_t>& out, const char* type, const std::ve
     appendChunk(out, type, data.data(), data.size());
 }
 
-bool deflateStrip(const RowFormat& format, int level, int first, int end, bool last, Strip& strip)
+bool deflateStrip(const RowFormat& format, const deflate::Settings& settings, int first, int end, bool last, Strip& strip)
 {
     strip.rawLength = std::size_t(end - first) * format.rowBytes;
-    std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[std::max<std::size_t>(strip.rawLength, 1)]);
-    filterRows(format, first, end, raw.get());
-    strip.adler = adler32(1, raw.get(), uInt(strip.rawLength));
-    z_stream z{};
-    // Filtered residuals are small numbers with few long matches: Z_FILTERED favours literals
-    // for them, as libpng does.
-    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, format.adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    if (first > 0) {
-        // The 32 KiB before the strip, so the first rows still find their matches above.
-        const int back = int(std::min<std::size_t>(std::size_t(first), (kWindow + format.rowBytes - 1) / format.rowBytes));
-        const std::size_t beforeLength = std::size_t(back) * format.rowBytes;
-        std::unique_ptr<std::uint8_t[]> before(new std::uint8_t[beforeLength]);
-        filterRows(format, first - back, first, before.get());
-        const std::size_t keep = std::min(beforeLength, kWindow);
-        deflateSetDictionary(&z, before.get() + beforeLength - keep, uInt(keep));
-    }
-    // Room for the worst case, never cleared: deflate writes what it needs.
-    const std::size_t room = deflateBound(&z, uLong(strip.rawLength)) + 16;
-    std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[room]);
-    z.next_in = raw.get();
-    z.avail_in = uInt(strip.rawLength);
-    z.next_out = packed.get();
-    z.avail_out = uInt(room);
-    const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    const bool ok = last ? result == Z_STREAM_END : (result == Z_OK && z.avail_in == 0 && z.avail_out > 0);
-    strip.bytes.assign(packed.get(), packed.get() + z.total_out);
-    deflateEnd(&z);
-    return ok;
+    // The rows before the strip (32 KiB of them) come first, so the first rows still find their
+    // matches above; then the strip's own rows, filtered as the file holds them.
+    const int back = first > 0 && !settings.store
+                         ? int(std::min<std::size_t>(std::size_t(first), (kWindow + format.rowBytes - 1) / format.rowBytes))
+                         : 0;
+    const std::size_t beforeLength = std::size_t(back) * format.rowBytes;
+    std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[std::max<std::size_t>(beforeLength + strip.rawLength, 1)]);
+    if (back > 0)
+        filterRows(format, first - back, first, rows.get());
+    std::uint8_t* raw = rows.get() + beforeLength;
+    filterRows(format, first, end, raw);
+    strip.adler = adler32(1, raw, uInt(strip.rawLength));
+    deflate::compressPiece(rows.get(), beforeLength, beforeLength + strip.rawLength, last, settings, strip.bytes);
+    return true;
 }
 
 } // namespace
@@ -298,11 +284,12 @@ std::optional<std::vector<std::uint8_t>> PngStripWriter::encode(const Image& ima
     const std::size_t height = std::size_t(image.height());
     const std::size_t stripCount = (height + rows - 1) / rows;
     std::vector<Strip> strips(stripCount);
+    const deflate::Settings settings = deflate::settingsForFilteredRows(level);
     platform::Dispatch::apply(stripCount, [&](std::size_t s) {
         const int first = int(s * rows);
         const int end = int(std::min(height, (s + 1) * rows));
         try {
-            strips[s].failed = !deflateStrip(format, level, first, end, s + 1 == stripCount, strips[s]);
+            strips[s].failed = !deflateStrip(format, settings, first, end, s + 1 == stripCount, strips[s]);
         } catch (const std::bad_alloc&) {
             strips[s].failed = true;
         }
@@ -346,14 +333,11 @@ std::optional<std::vector<std::uint8_t>> PngStripWriter::encode(const Image& ima
     }
     // One zlib stream: its header in front of the first strip, the combined checksum after
     // the last.
-    const int levelFlag = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
-    const std::uint8_t cmf = 0x78;
-    std::uint8_t flags = std::uint8_t(levelFlag << 6);
-    flags = std::uint8_t(flags + (31 - (cmf * 256 + flags) % 31) % 31);
+    const std::uint16_t streamHeader = deflate::zlibHeader(level);
     uLong adler = 1;
     for (const auto& strip : strips)
         adler = adler32_combine(adler, strip.adler, z_off_t(strip.rawLength));
-    strips.front().bytes.insert(strips.front().bytes.begin(), {cmf, flags});
+    strips.front().bytes.insert(strips.front().bytes.begin(), {std::uint8_t(streamHeader >> 8), std::uint8_t(streamHeader)});
     appendBig32(strips.back().bytes, std::uint32_t(adler));
     for (auto& strip : strips) {
         appendChunk(out, "IDAT", strip.bytes);

@@ -1,16 +1,17 @@
 #pragma once
 
-// A PNG writer that deflates its rows in parallel strips. Every strip is filtered and
-// compressed on its own task, primed with the last 32 KiB of the rows before it, so matches
-// still reach back across the strip boundary and the file stays within a few bytes of one
-// deflate stream over the whole picture. Strips end on a sync flush and follow each other in
-// one zlib stream; the checksum is combined from the strips'. The strip height depends only on
-// the row length, so the bytes are the same whatever the number of threads.
+// A PNG writer that deflates its rows in parallel strips with our own deflate (DeflateEncoder).
+// Every strip is filtered and compressed on its own task, with the last 32 KiB of the rows
+// before it as history, so matches still reach back across the strip boundary and the file
+// stays within a few bytes of one deflate stream over the whole picture. Strips end on an empty
+// stored block and follow each other in one zlib stream; the checksum is combined from the
+// strips'. The strip height depends only on the row length, so the bytes are the same whatever
+// the number of threads.
 //
 // Pixels: premultiplied B G R A in, 8-bit RGB (opaque) or straight RGBA out. Each row takes the
-// filter whose residuals, read as signed bytes, sum to the least (None at level 0), and the
-// residuals deflate with Z_FILTERED: the choices libpng makes by default, so files are as small
-// as its own at the same level. Chunks: IHDR, gAMA, cHRM and sRGB for sRGB, pHYs when a
+// filter whose residuals, read as signed bytes, sum to the least (None at level 0), as libpng
+// chooses by default; the residuals deflate with settings made for them, which keep files as
+// small as libpng's at the same level. Chunks: IHDR, gAMA, cHRM and sRGB for sRGB, pHYs when a
 // resolution is given, one IDAT per strip, IEND.
 
 #include "platform/graphics/Image.h"
@@ -24,9 +25,9 @@ namespace platform {
 
 class PngStripWriter {
 public:
-    // Raw (filtered) bytes per strip: large enough that the sync flush and the restart of the
-    // match search cost nothing measurable, small enough to keep every core busy on a picture
-    // of a few hundred rows.
+    // Raw (filtered) bytes per strip: large enough that each strip's closing empty block, code
+    // tables and restarted match search cost nothing measurable, small enough to keep every
+    // core busy on a picture of a few hundred rows.
     static constexpr std::size_t kStripBytes = 256 * 1024;
 
     // The whole file, or an error text; `image` must be 32-bit BGRA.

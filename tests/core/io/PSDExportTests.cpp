@@ -217,6 +217,131 @@ TEST(PSDExport, PackBitsRunsAndLiteralsAsTheFormatWantsThem)
     }
 }
 
+// The packer reads eight bytes at a time; its pieces must be exactly those of the rule taken
+// byte by byte (a run of three or more starts a run piece, everything else is literal, pieces
+// of at most 128), wherever the runs fall against the words and the 128-byte limit.
+TEST(PSDExport, PackBitsReadingWordsCutsThePiecesOfTheByteRule)
+{
+    auto byteRule = [](const std::vector<std::uint8_t>& in) {
+        std::vector<std::uint8_t> out;
+        const std::size_t n = in.size();
+        auto runOfThreeAt = [&](std::size_t at) { return n - at >= 3 && in[at] == in[at + 1] && in[at] == in[at + 2]; };
+        for (std::size_t p = 0; p < n;) {
+            const std::size_t limit = p + std::min<std::size_t>(n - p, 128);
+            std::size_t end = p + 1;
+            if (runOfThreeAt(p)) {
+                end = p + 3;
+                while (end < limit && in[end] == in[p])
+                    ++end;
+                out.push_back(std::uint8_t(std::int8_t(1 - std::int64_t(end - p))));
+                out.push_back(in[p]);
+            } else {
+                while (end < limit && !runOfThreeAt(end))
+                    ++end;
+                out.push_back(std::uint8_t(end - p - 1));
+                out.insert(out.end(), in.begin() + std::ptrdiff_t(p), in.begin() + std::ptrdiff_t(end));
+            }
+            p = end;
+        }
+        return out;
+    };
+    std::vector<std::vector<std::uint8_t>> inputs;
+    // A run of every length from 1 to 140 at every offset in a word, between distinct bytes.
+    for (std::size_t offset = 0; offset < 9; ++offset)
+        for (std::size_t run = 1; run <= 140; ++run) {
+            std::vector<std::uint8_t> row;
+            for (std::size_t i = 0; i < offset; ++i)
+                row.push_back(std::uint8_t(100 + i));
+            row.insert(row.end(), run, 7);
+            for (std::size_t i = 0; i < 12; ++i)
+                row.push_back(std::uint8_t(200 + i));
+            inputs.push_back(row);
+        }
+    // Literals of 120 to 140 bytes ending in a run, so the 128-byte cut meets the run's start.
+    for (std::size_t literal = 120; literal <= 140; ++literal)
+        for (std::size_t run : {2u, 3u, 4u, 9u}) {
+            std::vector<std::uint8_t> row;
+            for (std::size_t i = 0; i < literal; ++i)
+                row.push_back(std::uint8_t(i % 2 ? i : 255 - i));
+            row.insert(row.end(), run, 1);
+            inputs.push_back(row);
+        }
+    // Two-valued noise is full of runs of every length; short rows meet the end early.
+    std::mt19937 random(11);
+    for (std::size_t length = 0; length < 64; ++length)
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            std::vector<std::uint8_t> row(length);
+            for (auto& b : row)
+                b = std::uint8_t(random() % 2);
+            inputs.push_back(row);
+        }
+    for (std::size_t length : {1000u, 5000u}) {
+        std::vector<std::uint8_t> row(length);
+        for (auto& b : row)
+            b = std::uint8_t(random() % 5 == 0 ? random() % 3 : 0);
+        inputs.push_back(row);
+    }
+    for (const auto& input : inputs) {
+        const auto packed = MNPSDExportControllerJob::rlePackBitsInData(input.data(), input.size());
+        ASSERT_EQ(packed, byteRule(input)) << input.size() << " bytes";
+    }
+}
+
+// The channels are made sixteen pixels at a time where all are opaque or all clear, and pixel
+// by pixel otherwise: whatever the mix, each byte is trunc(c x 255 / a) at most 255, 0 where a
+// is 0, at every start of the area within the picture.
+TEST(PSDExport, StraightChannelsAreExactForEveryMixOfOpaqueClearAndTranslucent)
+{
+    constexpr int width = 83, height = 6;
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> bgra;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // Row 0 opaque, row 1 clear, row 2 opaque with one translucent pixel in each group
+            // of sixteen, row 3 clear with one opaque, row 4 anything (colour above alpha too),
+            // row 5 opaque and clear by halves of a group.
+            int a = 255;
+            switch (y) {
+            case 0: a = 255; break;
+            case 1: a = 0; break;
+            case 2: a = x % 16 == 5 ? 128 : 255; break;
+            case 3: a = x % 16 == 9 ? 255 : 0; break;
+            case 4: a = int(random() % 256); break;
+            default: a = x % 16 < 8 ? 255 : 0; break;
+            }
+            const bool damaged = y == 4 && x % 7 == 0;
+            for (int c = 0; c < 3; ++c)
+                bgra.push_back(std::uint8_t(damaged ? random() % 256 : a == 0 ? 0 : random() % (a + 1)));
+            bgra.push_back(std::uint8_t(a));
+        }
+    const platform::Image image = platform::Image::createBGRAFromBytes(bgra.data(), width, height);
+    for (std::int64_t left : {std::int64_t(0), std::int64_t(3), std::int64_t(-5)}) {
+        SCOPED_TRACE(left);
+        const auto rows = MNPSDExportControllerJob::ChannelRows::of(image, left, 0, width, height);
+        std::vector<std::uint8_t> channels(4 * std::size_t(width)), alone(4 * std::size_t(width));
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* red = channels.data();
+            rows.straightRow(std::size_t(y), red, red + width, red + 2 * width, red + 3 * width);
+            for (int c = 0; c < 4; ++c)
+                rows.straightChannelRow(c, std::size_t(y), alone.data() + c * width);
+            for (int x = 0; x < width; ++x) {
+                const std::int64_t sx = left + x;
+                std::array<int, 4> expected{0, 0, 0, 0};
+                if (sx >= 0 && sx < width) {
+                    const std::uint8_t* p = bgra.data() + 4 * (std::size_t(y) * width + std::size_t(sx));
+                    for (int c = 0; c < 3; ++c)
+                        expected[std::size_t(c)] = p[3] == 0 ? 0 : std::min(255, p[2 - c] * 255 / p[3]);
+                    expected[3] = p[3];
+                }
+                for (int c = 0; c < 4; ++c) {
+                    ASSERT_EQ(int(channels[std::size_t(c * width + x)]), expected[std::size_t(c)]) << "row " << y << " column " << x;
+                    ASSERT_EQ(int(alone[std::size_t(c * width + x)]), expected[std::size_t(c)]) << "channel " << c << " alone, row " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(PSDExport, ChannelsAreUnpremultipliedClampedAndZeroWhereTransparent)
 {
     // B G R A, premultiplied; the second pixel's colour exceeds its alpha (damaged bytes).
