@@ -64,6 +64,9 @@ WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
     MNCompositor::RepresentationList onLanes;
     std::vector<std::size_t> parent;
     std::unordered_map<const void*, std::size_t> firstWithKey;
+    firstWithKey.reserve(2 * ready.size());
+    onLanes.reserve(ready.size());
+    parent.reserve(ready.size());
     const auto root = [&parent](std::size_t i) {
         while (parent[i] != i)
             i = parent[i] = parent[parent[i]];
@@ -94,12 +97,15 @@ WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
         }
     }
     // Lanes in the order of their first representation.
-    std::unordered_map<std::size_t, std::size_t> laneOfRoot;
+    constexpr std::size_t kNoLane = std::size_t(-1);
+    std::vector<std::size_t> laneOfRoot(onLanes.size(), kNoLane);
     for (std::size_t i = 0; i < onLanes.size(); ++i) {
-        const auto [lane, added] = laneOfRoot.emplace(root(i), result.lanes.size());
-        if (added)
+        auto& lane = laneOfRoot[root(i)];
+        if (lane == kNoLane) {
+            lane = result.lanes.size();
             result.lanes.emplace_back();
-        result.lanes[lane->second].push_back(onLanes[i]);
+        }
+        result.lanes[lane].push_back(onLanes[i]);
     }
     return result;
 }
@@ -116,16 +122,32 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
     }
     // Only the out-of-date ones are put in order: a step that moves one object of thousands
     // sorts one.
-    RepresentationList scheduled;
+    // Sorted by their ranges read once each, then taken in that order: the set of
+    // representations is read only here, and a wave marks off what it renders by position.
+    struct Scheduled
+    {
+        double to;
+        double from;
+        const RepresentationPointer* representation;
+    };
+    std::vector<Scheduled> order;
     for (const auto& representation : m_objectRepresentations)
         if (!representation->isContentCurrent() || !representation->isGeometryCurrent())
-            scheduled.push_back(representation);
-    std::sort(scheduled.begin(), scheduled.end(), [](const auto& a, const auto& b) {
-        if (a->toZRange() != b->toZRange())
-            return a->toZRange() < b->toZRange();
-        return a->fromZRange() < b->fromZRange();
+            order.push_back({representation->toZRange(), representation->fromZRange(), &representation});
+    std::sort(order.begin(), order.end(), [](const Scheduled& a, const Scheduled& b) {
+        if (a.to != b.to)
+            return a.to < b.to;
+        return a.from < b.from;
     });
-    RepresentationSet toRender(scheduled.begin(), scheduled.end());
+    RepresentationList scheduled;
+    scheduled.reserve(order.size());
+    for (const auto& entry : order)
+        scheduled.push_back(*entry.representation);
+    order = {};
+    // The positions in `scheduled` still to render, in its order.
+    std::vector<std::size_t> toRender(scheduled.size());
+    for (std::size_t i = 0; i < toRender.size(); ++i)
+        toRender[i] = i;
     const auto start = std::chrono::steady_clock::now();
     const auto total = std::int64_t(scheduled.size());
     std::int64_t completed = 0;
@@ -133,11 +155,12 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
 
     while (!toRender.empty() && !m_isCurrentRebuildCanceled) {
         RepresentationList ready;
-        for (const auto& representation : scheduled) {
-            if (!toRender.count(representation))
-                continue;
-            if (!representation->waitsOnOtherObjectRepresentations())
-                ready.push_back(representation);
+        std::vector<std::size_t> waiting;
+        for (const std::size_t index : toRender) {
+            if (!scheduled[index]->waitsOnOtherObjectRepresentations())
+                ready.push_back(scheduled[index]);
+            else
+                waiting.push_back(index);
         }
         if (ready.empty()) {
             // The rest waits on each other: they stay out of date and this pass ends.
@@ -146,8 +169,7 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
                                                     std::to_string(toRender.size()));
             break;
         }
-        for (const auto& representation : ready)
-            toRender.erase(representation);
+        toRender.swap(waiting);
 
         const auto wave = lanesOfWave(ready);
         const auto renderAndCommit = [this](const RepresentationPointer& representation) {

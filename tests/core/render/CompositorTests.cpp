@@ -533,6 +533,47 @@ TEST(CompositorRenderPass, AnObjectReadingTheCanvasBelowIsRenderedInALaterWave)
     canvas->teardown();
 }
 
+// A group renders once every member is current, so nesting sets the waves: the shapes first,
+// then the groups holding only shapes, then the group holding a group. A change inside the
+// inner group renders the shape and both groups again, one wave each; everything ends current.
+TEST(CompositorRenderPass, NestedGroupsRenderInWavesAfterTheirMembers)
+{
+    auto canvas = MNObjectsContainer::create();
+    canvas->setSize(platform::Size(200, 200));
+    auto delegate = std::make_shared<WaveRecorder>();
+    auto compositor = MNCompositor::create(canvas, delegate, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    const auto groupOf = [&](std::initializer_list<std::shared_ptr<MNBaseObject>> members) {
+        auto group = MNGroupObject::create(canvas);
+        for (const auto& member : members)
+            group->addSubObject(member);
+        return group;
+    };
+    const auto shape = [&](double x) { return makeShape<MNRectObject>(canvas, Rect(x, 0, 8, 8), false); };
+    auto first = groupOf({shape(0), shape(10), shape(20)});
+    auto innerShape = shape(50);
+    auto inner = groupOf({innerShape});
+    auto outer = groupOf({shape(40), inner});
+    canvas->addObject(first);
+    canvas->addObject(outer);
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    // 8 representations: five shapes, then `first` and `inner`, then `outer`.
+    EXPECT_EQ(delegate->waves, (std::vector<std::pair<std::int64_t, std::int64_t>>{{5, 8}, {7, 8}, {8, 8}}));
+
+    delegate->waves.clear();
+    innerShape->markContentAsDirty();
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    EXPECT_EQ(delegate->waves, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 3}, {2, 3}, {3, 3}}));
+    for (const auto& object : std::initializer_list<std::shared_ptr<MNBaseObject>>{first, inner, outer, innerShape}) {
+        const auto representation = compositor->findObjectRepresentationForObjectFromInstanceObjectRepresentations(object, {});
+        ASSERT_TRUE(representation);
+        EXPECT_TRUE(representation->isContentCurrent());
+        EXPECT_TRUE(representation->isGeometryCurrent());
+    }
+    compositor->teardown();
+    canvas->teardown();
+}
+
 TEST(CompositorPixelAlignment, VisiblePlanesGetWholePixelCopiesThatGoAwayInFullRendering)
 {
     Scene scene;
