@@ -540,10 +540,27 @@ void MNCompositor::prepareToSendObjectRepresentationPlaneChangesToDelegate()
     auto geometryCopies = copyAll(geometry, {&added, &removed, &contents});
     auto addedCopies = copyAll(added, {});
     auto removedCopies = copyAll(removed, {});
+    // In the order of their identifiers, outside the lock; equal ones keep their order, so the
+    // later still wins.
+    for (auto* copies : {&contentsCopies, &geometryCopies, &addedCopies, &removedCopies})
+        std::stable_sort(copies->begin(), copies->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<PlanePointer> replaced;
     {
         std::lock_guard lock(m_changesRecordingLock);
         const auto store = [&replaced](PlaneCopies& target, std::vector<std::pair<std::string, PlanePointer>>& copies) {
+            if (target.empty()) {
+                // Nothing waiting yet (the first hand-off of a large canvas): filed in order,
+                // each after the last, and the identifiers moved in rather than copied.
+                for (auto& [identifier, copy] : copies) {
+                    if (!target.empty() && std::prev(target.end())->first == identifier) {
+                        replaced.push_back(std::prev(target.end())->second);
+                        std::prev(target.end())->second = std::move(copy);
+                        continue;
+                    }
+                    target.emplace_hint(target.end(), std::move(identifier), std::move(copy));
+                }
+                return;
+            }
             for (auto& [identifier, copy] : copies) {
                 auto& slot = target[identifier];
                 if (slot)

@@ -350,6 +350,80 @@ TEST(CompositorHandOff, APlaneChangedSeveralTimesIsHandedOffOnceAndRecordedAgain
     representation->teardown();
 }
 
+namespace {
+
+// Keeps what each delivery handed over: the kind, the plane's identifier and where its copy sits.
+class HandOffRecorder : public RecordingDelegate
+{
+public:
+    void compositorDidUpdateGeometryOfPlane(MNCompositor&, const PlanePointer& plane) override
+    {
+        delivered.push_back({"geometry", plane->identifier(), plane->rect().origin.x});
+    }
+    void compositorDidAddPlane(MNCompositor&, const PlanePointer& plane) override
+    {
+        delivered.push_back({"added", plane->identifier(), plane->rect().origin.x});
+    }
+    struct Delivery
+    {
+        std::string kind;
+        std::string identifier;
+        double x;
+        bool operator==(const Delivery&) const = default;
+    };
+    std::vector<Delivery> delivered;
+};
+
+} // namespace
+
+// Many planes added at once are handed over in the order of their unique identifiers, each once.
+// Two hand-offs before one delivery (a second pass finishing before the first was delivered)
+// merge: a plane moved in both is delivered once, as the second pass left it.
+TEST(CompositorHandOff, CopiesComeInIdentifierOrderAndALaterHandOffReplacesAnEarlierOne)
+{
+    auto canvas = MNObjectsContainer::create();
+    auto delegate = std::make_shared<HandOffRecorder>();
+    auto compositor = MNCompositor::create(canvas, delegate, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    auto representation = Representation::create(compositor, nullptr);
+    std::vector<Plane::PlanePointer> planes;
+    for (int i = 0; i < 40; ++i) {
+        auto plane = Plane::create<PathPlane>(representation, "p" + std::to_string(i), representation);
+        plane->setRect(Rect(i, 0, 1, 1));
+        representation->addPlane(plane);
+        planes.push_back(plane);
+    }
+    compositor->prepareToSendObjectRepresentationPlaneChangesToDelegate();
+    compositor->sendObjectRepresentationPlaneChangesToDelegateAndFlushChanges();
+    auto byIdentifier = planes;
+    std::sort(byIdentifier.begin(), byIdentifier.end(),
+              [](const auto& a, const auto& b) { return a->globalUniqueIdentifier() < b->globalUniqueIdentifier(); });
+    std::vector<HandOffRecorder::Delivery> expected;
+    for (const auto& plane : byIdentifier)
+        expected.push_back({"added", plane->identifier(), plane->rect().origin.x});
+    EXPECT_EQ(delegate->delivered, expected);
+
+    delegate->delivered.clear();
+    for (int i : {3, 5, 7})
+        planes[i]->setRect(Rect(100 + i, 0, 1, 1));
+    compositor->prepareToSendObjectRepresentationPlaneChangesToDelegate();
+    for (int i : {5, 9})
+        planes[i]->setRect(Rect(200 + i, 0, 1, 1));
+    compositor->prepareToSendObjectRepresentationPlaneChangesToDelegate();
+    compositor->sendObjectRepresentationPlaneChangesToDelegateAndFlushChanges();
+    std::vector<Plane::PlanePointer> moved{planes[3], planes[5], planes[7], planes[9]};
+    std::sort(moved.begin(), moved.end(),
+              [](const auto& a, const auto& b) { return a->globalUniqueIdentifier() < b->globalUniqueIdentifier(); });
+    expected.clear();
+    for (const auto& plane : moved)
+        expected.push_back({"geometry", plane->identifier(), plane->rect().origin.x});
+    EXPECT_EQ(delegate->delivered, expected);
+    EXPECT_EQ(planes[5]->rect().origin.x, 205);
+    representation->teardown();
+    compositor->teardown();
+    canvas->teardown();
+}
+
 TEST(CompositorRebuild, ACancelledRebuildStillCompletesButDeliversNoPlanes)
 {
     Scene scene;
