@@ -54,8 +54,18 @@ std::string identifierWithRepresentation(const char* prefix, const void* represe
 // of the lanes (`readCompositor`): they read the compositor as a whole, and render afterwards
 // on the pass's thread as before.
 struct WaveLanes {
-    std::vector<MNCompositor::RepresentationList> lanes;
+    // Lane i is members[offsets[i]] up to members[offsets[i + 1]], in the wave's order: one
+    // list for the whole wave, where a wave of 100,000 unrelated objects has as many lanes.
+    MNCompositor::RepresentationList members;
+    std::vector<std::size_t> offsets{0};
     MNCompositor::RepresentationList readCompositor;
+    std::size_t laneCount() const { return offsets.size() - 1; }
+    template <class Body>
+    void forEachInLane(std::size_t lane, const Body& body) const
+    {
+        for (std::size_t k = offsets[lane]; k < offsets[lane + 1]; ++k)
+            body(members[k]);
+    }
 };
 
 WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
@@ -99,14 +109,24 @@ WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
     // Lanes in the order of their first representation.
     constexpr std::size_t kNoLane = std::size_t(-1);
     std::vector<std::size_t> laneOfRoot(onLanes.size(), kNoLane);
+    std::vector<std::size_t> laneOf(onLanes.size());
+    std::vector<std::size_t> sizes;
     for (std::size_t i = 0; i < onLanes.size(); ++i) {
         auto& lane = laneOfRoot[root(i)];
         if (lane == kNoLane) {
-            lane = result.lanes.size();
-            result.lanes.emplace_back();
+            lane = sizes.size();
+            sizes.push_back(0);
         }
-        result.lanes[lane].push_back(onLanes[i]);
+        laneOf[i] = lane;
+        ++sizes[lane];
     }
+    result.offsets.resize(sizes.size() + 1);
+    for (std::size_t lane = 0; lane < sizes.size(); ++lane)
+        result.offsets[lane + 1] = result.offsets[lane] + sizes[lane];
+    std::vector<std::size_t> next(result.offsets.begin(), result.offsets.end() - 1);
+    result.members.resize(onLanes.size());
+    for (std::size_t i = 0; i < onLanes.size(); ++i)
+        result.members[next[laneOf[i]]++] = std::move(onLanes[i]);
     return result;
 }
 
@@ -179,17 +199,15 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
                 waitIfPending(buffer);
             }
         };
-        if (wave.lanes.size() == 1) {
-            for (const auto& representation : wave.lanes.front())
-                renderAndCommit(representation);
+        if (wave.laneCount() == 1) {
+            wave.forEachInLane(0, renderAndCommit);
         } else {
-            platform::Dispatch::apply(wave.lanes.size(), [&](std::size_t i) {
+            platform::Dispatch::apply(wave.laneCount(), [&](std::size_t i) {
                 // Isolated: a worker waiting inside one representation's own loops takes no
                 // other lane meanwhile, so one lane's drawing never runs nested in another's.
                 tbb::this_task_arena::isolate([&] {
                     const MNCompositorThreadCommandBufferScope ownBuffer(*this);
-                    for (const auto& representation : wave.lanes[i])
-                        renderAndCommit(representation);
+                    wave.forEachInLane(i, renderAndCommit);
                 });
             });
         }
