@@ -91,7 +91,7 @@ void MNCompositor::teardown()
     for (const auto& representation : RepresentationSet(m_objectRepresentations))
         representation->teardown();
     m_objectRepresentations.clear();
-    m_identifierToRepresentation.clear();
+    m_keyToRepresentation.clear();
     std::vector<CompletionHandler> pending;
     {
         std::lock_guard lock(m_retryLock);

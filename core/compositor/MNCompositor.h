@@ -349,8 +349,22 @@ private:
     void startRebuild(bool onBackgroundQueue, std::vector<CompletionHandler> completions);
     void scheduleRetry(bool onBackgroundQueue, CompletionHandler completion);
     void removeRepresentation(const RepresentationPointer& representation);
-    std::string identifierForObjectFromInstanceObjectRepresentations(const std::shared_ptr<MNBaseObject>& object,
-                                                                     const RepresentationList& chain) const;
+    // Which representation shows an object: the object's address, then the address of each
+    // instance representation on the way to it (none for an object shown directly). The
+    // representation holds the object and the chain, so no address passes to another while its
+    // key is in use.
+    struct RepresentationKey
+    {
+        const void* object = nullptr;
+        std::vector<const void*> chain;
+        bool operator==(const RepresentationKey&) const = default;
+    };
+    struct RepresentationKeyHash
+    {
+        std::size_t operator()(const RepresentationKey& key) const noexcept;
+    };
+    static RepresentationKey keyForObjectFromInstanceObjectRepresentations(const std::shared_ptr<MNBaseObject>& object,
+                                                                          const RepresentationList& chain);
     void renderOneRepresentation(const RepresentationPointer& representation);
     void wrapForOpacityAndBlendMode(const RepresentationPointer& representation);
     void rebuildIfAutomatic();
@@ -358,7 +372,7 @@ private:
     std::shared_ptr<MNObjectsContainer> m_objectsContainer;
     std::weak_ptr<MNCompositorDelegate> m_delegate;
     RepresentationSet m_objectRepresentations;
-    std::unordered_map<std::string, RepresentationPointer> m_identifierToRepresentation;
+    std::unordered_map<RepresentationKey, RepresentationPointer, RepresentationKeyHash> m_keyToRepresentation;
     std::shared_ptr<platform::DispatchSemaphore> m_exclusiveAccessSemaphore;
     std::shared_ptr<platform::Timer> m_delayedScheduledRebuildTimer;
     std::shared_ptr<PendingRequest> m_pendingRequest;

@@ -190,9 +190,11 @@ void MNCompositorObjectRepresentationBasePlane::setAntiAliasingGroupIdentifier(c
 void MNCompositorObjectRepresentationBasePlane::setShouldBeUsedInOutlineForObjectIdentifiers(
     const std::optional<ObjectIdentifierSet>& identifiers)
 {
-    if (identifiers == m_outlineObjectIdentifiers)
+    const bool same = identifiers ? m_outlineObjectIdentifiers && *m_outlineObjectIdentifiers == *identifiers
+                                  : !m_outlineObjectIdentifiers;
+    if (same)
         return;
-    m_outlineObjectIdentifiers = identifiers;
+    m_outlineObjectIdentifiers = identifiers ? std::make_shared<const ObjectIdentifierSet>(*identifiers) : nullptr;
     recordChange();
 }
 
@@ -200,17 +202,21 @@ void MNCompositorObjectRepresentationBasePlane::addToObjectIdentifiersThatShould
 {
     if (m_outlineObjectIdentifiers && m_outlineObjectIdentifiers->count(identifier))
         return;
-    if (!m_outlineObjectIdentifiers)
-        m_outlineObjectIdentifiers.emplace();
-    m_outlineObjectIdentifiers->insert(identifier);
+    auto changed = m_outlineObjectIdentifiers ? std::make_shared<ObjectIdentifierSet>(*m_outlineObjectIdentifiers)
+                                              : std::make_shared<ObjectIdentifierSet>();
+    changed->insert(identifier);
+    m_outlineObjectIdentifiers = std::move(changed);
     recordChange();
 }
 
 void MNCompositorObjectRepresentationBasePlane::removeFromObjectIdentifiersThatShouldBeUsedInOutline(
     const std::string& identifier)
 {
-    if (!m_outlineObjectIdentifiers || !m_outlineObjectIdentifiers->erase(identifier))
+    if (!m_outlineObjectIdentifiers || !m_outlineObjectIdentifiers->count(identifier))
         return;
+    auto changed = std::make_shared<ObjectIdentifierSet>(*m_outlineObjectIdentifiers);
+    changed->erase(identifier);
+    m_outlineObjectIdentifiers = std::move(changed);
     recordChange();
 }
 

@@ -145,7 +145,9 @@ public:
         m_autoRemove = remove;
     }
 
-    const std::optional<ObjectIdentifierSet>& shouldBeUsedInOutlineForObjectIdentifiers() const
+    // Null when the plane stands for no object in outlines. The set is never changed once
+    // shared: a change makes a new one, so copies handed to the canvas share it safely.
+    const std::shared_ptr<const ObjectIdentifierSet>& shouldBeUsedInOutlineForObjectIdentifiers() const
     {
         return m_outlineObjectIdentifiers;
     }
@@ -264,7 +266,7 @@ private:
     mutable std::mutex m_representingPlanesAccessLock;
     std::weak_ptr<platform::Object> m_responsibleCreator;
     bool m_autoRemove = true;
-    std::optional<ObjectIdentifierSet> m_outlineObjectIdentifiers;
+    std::shared_ptr<const ObjectIdentifierSet> m_outlineObjectIdentifiers;
     std::int64_t m_isDirtyMagicNumber = 0;
     std::uint64_t m_contentGeneration = 0;
     bool m_hackIsVisibleForCopies = false;

@@ -219,14 +219,34 @@ void MNCompositor::deliverRebuildEnd(bool onBackgroundQueue, std::vector<Complet
 
 // --- Representations --------------------------------------------------------------------------
 
-std::string MNCompositor::identifierForObjectFromInstanceObjectRepresentations(const std::shared_ptr<MNBaseObject>& object,
-                                                                               const RepresentationList& chain) const
+std::size_t MNCompositor::RepresentationKeyHash::operator()(const RepresentationKey& key) const noexcept
 {
-    // The object's address alone for an object shown directly: the representation holds the
-    // object, so the address cannot pass to another object while the key is in use.
-    std::string key = std::to_string(std::int64_t(reinterpret_cast<std::intptr_t>(object.get())));
-    for (const auto& representation : chain)
-        key += "-" + std::to_string(std::int64_t(reinterpret_cast<std::intptr_t>(representation.get())));
+    // Addresses differ mostly in their middle bits: mix them all down (the 64-bit finaliser of
+    // splitmix64), the chain folded in link by link.
+    auto mix = [](std::uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ULL;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebULL;
+        x ^= x >> 31;
+        return x;
+    };
+    std::uint64_t h = mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(key.object)));
+    for (const void* link : key.chain)
+        h = mix(h ^ (std::uint64_t(reinterpret_cast<std::uintptr_t>(link)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)));
+    return std::size_t(h);
+}
+
+MNCompositor::RepresentationKey MNCompositor::keyForObjectFromInstanceObjectRepresentations(
+    const std::shared_ptr<MNBaseObject>& object, const RepresentationList& chain)
+{
+    RepresentationKey key;
+    key.object = object.get();
+    if (!chain.empty()) {
+        key.chain.reserve(chain.size());
+        for (const auto& representation : chain)
+            key.chain.push_back(representation.get());
+    }
     return key;
 }
 
@@ -235,8 +255,8 @@ MNCompositor::RepresentationPointer MNCompositor::findObjectRepresentationForObj
 {
     if (!object)
         return nullptr;
-    const auto found = m_identifierToRepresentation.find(identifierForObjectFromInstanceObjectRepresentations(object, chain));
-    return found == m_identifierToRepresentation.end() ? nullptr : found->second;
+    const auto found = m_keyToRepresentation.find(keyForObjectFromInstanceObjectRepresentations(object, chain));
+    return found == m_keyToRepresentation.end() ? nullptr : found->second;
 }
 
 MNCompositor::RepresentationList MNCompositor::objectRepresentationsSortedByToZRange() const
@@ -252,17 +272,18 @@ MNCompositor::RepresentationList MNCompositor::objectRepresentationsSortedByToZR
 
 void MNCompositor::removeRepresentation(const RepresentationPointer& representation)
 {
+    // Filed under its object and chain, which it keeps: looked up directly, with a walk of the
+    // whole index only should it not be there.
+    auto entry = m_keyToRepresentation.find(keyForObjectFromInstanceObjectRepresentations(
+        representation->object(), representation->instantiatedFromInstanceObjectRepresentations()));
+    if (entry == m_keyToRepresentation.end() || entry->second != representation)
+        entry = std::find_if(m_keyToRepresentation.begin(), m_keyToRepresentation.end(),
+                             [&](const auto& filed) { return filed.second == representation; });
     representation->willBeRemoved();
     m_objectRepresentations.erase(representation);
-    bool found = false;
-    for (auto it = m_identifierToRepresentation.begin(); it != m_identifierToRepresentation.end(); ++it) {
-        if (it->second == representation) {
-            m_identifierToRepresentation.erase(it);
-            found = true;
-            break;
-        }
-    }
-    if (!found)
+    if (entry != m_keyToRepresentation.end())
+        m_keyToRepresentation.erase(entry);
+    else
         MNLogging::logFromObjectTypeMessage("MNCompositor", 0, "NO IDENTIFIER FOUND WHILE REMOVING OBJECT REP");
     representation->teardown();
 }
@@ -324,9 +345,9 @@ void MNCompositor::
 {
     if (!object || (!object->visible() && !superWasInstance))
         return;
-    const std::string key = identifierForObjectFromInstanceObjectRepresentations(object, chain);
+    const RepresentationKey key = keyForObjectFromInstanceObjectRepresentations(object, chain);
     if (!object->objectIsValid(nullptr)) {
-        if (m_identifierToRepresentation.count(key)) {
+        if (m_keyToRepresentation.count(key)) {
             if (dirtyContent)
                 *dirtyContent = true;
             if (dirtyGeometry)
@@ -338,7 +359,7 @@ void MNCompositor::
         return;
 
     RepresentationPointer representation;
-    if (const auto found = m_identifierToRepresentation.find(key); found != m_identifierToRepresentation.end()) {
+    if (const auto found = m_keyToRepresentation.find(key); found != m_keyToRepresentation.end()) {
         representation = found->second;
     } else {
         auto self = std::static_pointer_cast<MNCompositor>(shared_from_this());
@@ -360,7 +381,7 @@ void MNCompositor::
             representation = plain;
         }
         m_objectRepresentations.insert(representation);
-        m_identifierToRepresentation[key] = representation;
+        m_keyToRepresentation[key] = representation;
     }
     used.insert(representation);
     representation->setSuperObjectRepresentation(superRepresentation);
@@ -519,10 +540,27 @@ void MNCompositor::prepareToSendObjectRepresentationPlaneChangesToDelegate()
     auto geometryCopies = copyAll(geometry, {&added, &removed, &contents});
     auto addedCopies = copyAll(added, {});
     auto removedCopies = copyAll(removed, {});
+    // In the order of their identifiers, outside the lock; equal ones keep their order, so the
+    // later still wins.
+    for (auto* copies : {&contentsCopies, &geometryCopies, &addedCopies, &removedCopies})
+        std::stable_sort(copies->begin(), copies->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<PlanePointer> replaced;
     {
         std::lock_guard lock(m_changesRecordingLock);
         const auto store = [&replaced](PlaneCopies& target, std::vector<std::pair<std::string, PlanePointer>>& copies) {
+            if (target.empty()) {
+                // Nothing waiting yet (the first hand-off of a large canvas): filed in order,
+                // each after the last, and the identifiers moved in rather than copied.
+                for (auto& [identifier, copy] : copies) {
+                    if (!target.empty() && std::prev(target.end())->first == identifier) {
+                        replaced.push_back(std::prev(target.end())->second);
+                        std::prev(target.end())->second = std::move(copy);
+                        continue;
+                    }
+                    target.emplace_hint(target.end(), std::move(identifier), std::move(copy));
+                }
+                return;
+            }
             for (auto& [identifier, copy] : copies) {
                 auto& slot = target[identifier];
                 if (slot)

@@ -54,8 +54,18 @@ std::string identifierWithRepresentation(const char* prefix, const void* represe
 // of the lanes (`readCompositor`): they read the compositor as a whole, and render afterwards
 // on the pass's thread as before.
 struct WaveLanes {
-    std::vector<MNCompositor::RepresentationList> lanes;
+    // Lane i is members[offsets[i]] up to members[offsets[i + 1]], in the wave's order: one
+    // list for the whole wave, where a wave of 100,000 unrelated objects has as many lanes.
+    MNCompositor::RepresentationList members;
+    std::vector<std::size_t> offsets{0};
     MNCompositor::RepresentationList readCompositor;
+    std::size_t laneCount() const { return offsets.size() - 1; }
+    template <class Body>
+    void forEachInLane(std::size_t lane, const Body& body) const
+    {
+        for (std::size_t k = offsets[lane]; k < offsets[lane + 1]; ++k)
+            body(members[k]);
+    }
 };
 
 WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
@@ -64,6 +74,9 @@ WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
     MNCompositor::RepresentationList onLanes;
     std::vector<std::size_t> parent;
     std::unordered_map<const void*, std::size_t> firstWithKey;
+    firstWithKey.reserve(2 * ready.size());
+    onLanes.reserve(ready.size());
+    parent.reserve(ready.size());
     const auto root = [&parent](std::size_t i) {
         while (parent[i] != i)
             i = parent[i] = parent[parent[i]];
@@ -94,13 +107,26 @@ WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
         }
     }
     // Lanes in the order of their first representation.
-    std::unordered_map<std::size_t, std::size_t> laneOfRoot;
+    constexpr std::size_t kNoLane = std::size_t(-1);
+    std::vector<std::size_t> laneOfRoot(onLanes.size(), kNoLane);
+    std::vector<std::size_t> laneOf(onLanes.size());
+    std::vector<std::size_t> sizes;
     for (std::size_t i = 0; i < onLanes.size(); ++i) {
-        const auto [lane, added] = laneOfRoot.emplace(root(i), result.lanes.size());
-        if (added)
-            result.lanes.emplace_back();
-        result.lanes[lane->second].push_back(onLanes[i]);
+        auto& lane = laneOfRoot[root(i)];
+        if (lane == kNoLane) {
+            lane = sizes.size();
+            sizes.push_back(0);
+        }
+        laneOf[i] = lane;
+        ++sizes[lane];
     }
+    result.offsets.resize(sizes.size() + 1);
+    for (std::size_t lane = 0; lane < sizes.size(); ++lane)
+        result.offsets[lane + 1] = result.offsets[lane] + sizes[lane];
+    std::vector<std::size_t> next(result.offsets.begin(), result.offsets.end() - 1);
+    result.members.resize(onLanes.size());
+    for (std::size_t i = 0; i < onLanes.size(); ++i)
+        result.members[next[laneOf[i]]++] = std::move(onLanes[i]);
     return result;
 }
 
@@ -116,16 +142,32 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
     }
     // Only the out-of-date ones are put in order: a step that moves one object of thousands
     // sorts one.
-    RepresentationList scheduled;
+    // Sorted by their ranges read once each, then taken in that order: the set of
+    // representations is read only here, and a wave marks off what it renders by position.
+    struct Scheduled
+    {
+        double to;
+        double from;
+        const RepresentationPointer* representation;
+    };
+    std::vector<Scheduled> order;
     for (const auto& representation : m_objectRepresentations)
         if (!representation->isContentCurrent() || !representation->isGeometryCurrent())
-            scheduled.push_back(representation);
-    std::sort(scheduled.begin(), scheduled.end(), [](const auto& a, const auto& b) {
-        if (a->toZRange() != b->toZRange())
-            return a->toZRange() < b->toZRange();
-        return a->fromZRange() < b->fromZRange();
+            order.push_back({representation->toZRange(), representation->fromZRange(), &representation});
+    std::sort(order.begin(), order.end(), [](const Scheduled& a, const Scheduled& b) {
+        if (a.to != b.to)
+            return a.to < b.to;
+        return a.from < b.from;
     });
-    RepresentationSet toRender(scheduled.begin(), scheduled.end());
+    RepresentationList scheduled;
+    scheduled.reserve(order.size());
+    for (const auto& entry : order)
+        scheduled.push_back(*entry.representation);
+    order = {};
+    // The positions in `scheduled` still to render, in its order.
+    std::vector<std::size_t> toRender(scheduled.size());
+    for (std::size_t i = 0; i < toRender.size(); ++i)
+        toRender[i] = i;
     const auto start = std::chrono::steady_clock::now();
     const auto total = std::int64_t(scheduled.size());
     std::int64_t completed = 0;
@@ -133,11 +175,12 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
 
     while (!toRender.empty() && !m_isCurrentRebuildCanceled) {
         RepresentationList ready;
-        for (const auto& representation : scheduled) {
-            if (!toRender.count(representation))
-                continue;
-            if (!representation->waitsOnOtherObjectRepresentations())
-                ready.push_back(representation);
+        std::vector<std::size_t> waiting;
+        for (const std::size_t index : toRender) {
+            if (!scheduled[index]->waitsOnOtherObjectRepresentations())
+                ready.push_back(scheduled[index]);
+            else
+                waiting.push_back(index);
         }
         if (ready.empty()) {
             // The rest waits on each other: they stay out of date and this pass ends.
@@ -146,8 +189,7 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
                                                     std::to_string(toRender.size()));
             break;
         }
-        for (const auto& representation : ready)
-            toRender.erase(representation);
+        toRender.swap(waiting);
 
         const auto wave = lanesOfWave(ready);
         const auto renderAndCommit = [this](const RepresentationPointer& representation) {
@@ -157,17 +199,15 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
                 waitIfPending(buffer);
             }
         };
-        if (wave.lanes.size() == 1) {
-            for (const auto& representation : wave.lanes.front())
-                renderAndCommit(representation);
+        if (wave.laneCount() == 1) {
+            wave.forEachInLane(0, renderAndCommit);
         } else {
-            platform::Dispatch::apply(wave.lanes.size(), [&](std::size_t i) {
+            platform::Dispatch::apply(wave.laneCount(), [&](std::size_t i) {
                 // Isolated: a worker waiting inside one representation's own loops takes no
                 // other lane meanwhile, so one lane's drawing never runs nested in another's.
                 tbb::this_task_arena::isolate([&] {
                     const MNCompositorThreadCommandBufferScope ownBuffer(*this);
-                    for (const auto& representation : wave.lanes[i])
-                        renderAndCommit(representation);
+                    wave.forEachInLane(i, renderAndCommit);
                 });
             });
         }

@@ -350,6 +350,80 @@ TEST(CompositorHandOff, APlaneChangedSeveralTimesIsHandedOffOnceAndRecordedAgain
     representation->teardown();
 }
 
+namespace {
+
+// Keeps what each delivery handed over: the kind, the plane's identifier and where its copy sits.
+class HandOffRecorder : public RecordingDelegate
+{
+public:
+    void compositorDidUpdateGeometryOfPlane(MNCompositor&, const PlanePointer& plane) override
+    {
+        delivered.push_back({"geometry", plane->identifier(), plane->rect().origin.x});
+    }
+    void compositorDidAddPlane(MNCompositor&, const PlanePointer& plane) override
+    {
+        delivered.push_back({"added", plane->identifier(), plane->rect().origin.x});
+    }
+    struct Delivery
+    {
+        std::string kind;
+        std::string identifier;
+        double x;
+        bool operator==(const Delivery&) const = default;
+    };
+    std::vector<Delivery> delivered;
+};
+
+} // namespace
+
+// Many planes added at once are handed over in the order of their unique identifiers, each once.
+// Two hand-offs before one delivery (a second pass finishing before the first was delivered)
+// merge: a plane moved in both is delivered once, as the second pass left it.
+TEST(CompositorHandOff, CopiesComeInIdentifierOrderAndALaterHandOffReplacesAnEarlierOne)
+{
+    auto canvas = MNObjectsContainer::create();
+    auto delegate = std::make_shared<HandOffRecorder>();
+    auto compositor = MNCompositor::create(canvas, delegate, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    auto representation = Representation::create(compositor, nullptr);
+    std::vector<Plane::PlanePointer> planes;
+    for (int i = 0; i < 40; ++i) {
+        auto plane = Plane::create<PathPlane>(representation, "p" + std::to_string(i), representation);
+        plane->setRect(Rect(i, 0, 1, 1));
+        representation->addPlane(plane);
+        planes.push_back(plane);
+    }
+    compositor->prepareToSendObjectRepresentationPlaneChangesToDelegate();
+    compositor->sendObjectRepresentationPlaneChangesToDelegateAndFlushChanges();
+    auto byIdentifier = planes;
+    std::sort(byIdentifier.begin(), byIdentifier.end(),
+              [](const auto& a, const auto& b) { return a->globalUniqueIdentifier() < b->globalUniqueIdentifier(); });
+    std::vector<HandOffRecorder::Delivery> expected;
+    for (const auto& plane : byIdentifier)
+        expected.push_back({"added", plane->identifier(), plane->rect().origin.x});
+    EXPECT_EQ(delegate->delivered, expected);
+
+    delegate->delivered.clear();
+    for (int i : {3, 5, 7})
+        planes[i]->setRect(Rect(100 + i, 0, 1, 1));
+    compositor->prepareToSendObjectRepresentationPlaneChangesToDelegate();
+    for (int i : {5, 9})
+        planes[i]->setRect(Rect(200 + i, 0, 1, 1));
+    compositor->prepareToSendObjectRepresentationPlaneChangesToDelegate();
+    compositor->sendObjectRepresentationPlaneChangesToDelegateAndFlushChanges();
+    std::vector<Plane::PlanePointer> moved{planes[3], planes[5], planes[7], planes[9]};
+    std::sort(moved.begin(), moved.end(),
+              [](const auto& a, const auto& b) { return a->globalUniqueIdentifier() < b->globalUniqueIdentifier(); });
+    expected.clear();
+    for (const auto& plane : moved)
+        expected.push_back({"geometry", plane->identifier(), plane->rect().origin.x});
+    EXPECT_EQ(delegate->delivered, expected);
+    EXPECT_EQ(planes[5]->rect().origin.x, 205);
+    representation->teardown();
+    compositor->teardown();
+    canvas->teardown();
+}
+
 TEST(CompositorRebuild, ACancelledRebuildStillCompletesButDeliversNoPlanes)
 {
     Scene scene;
@@ -529,6 +603,47 @@ TEST(CompositorRenderPass, AnObjectReadingTheCanvasBelowIsRenderedInALaterWave)
     reader->markContentAsDirty();
     compositor->rebuildAndRenderObjectRepresentationsSynchronously();
     EXPECT_EQ(delegate->waves, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 1}}));
+    compositor->teardown();
+    canvas->teardown();
+}
+
+// A group renders once every member is current, so nesting sets the waves: the shapes first,
+// then the groups holding only shapes, then the group holding a group. A change inside the
+// inner group renders the shape and both groups again, one wave each; everything ends current.
+TEST(CompositorRenderPass, NestedGroupsRenderInWavesAfterTheirMembers)
+{
+    auto canvas = MNObjectsContainer::create();
+    canvas->setSize(platform::Size(200, 200));
+    auto delegate = std::make_shared<WaveRecorder>();
+    auto compositor = MNCompositor::create(canvas, delegate, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    const auto groupOf = [&](std::initializer_list<std::shared_ptr<MNBaseObject>> members) {
+        auto group = MNGroupObject::create(canvas);
+        for (const auto& member : members)
+            group->addSubObject(member);
+        return group;
+    };
+    const auto shape = [&](double x) { return makeShape<MNRectObject>(canvas, Rect(x, 0, 8, 8), false); };
+    auto first = groupOf({shape(0), shape(10), shape(20)});
+    auto innerShape = shape(50);
+    auto inner = groupOf({innerShape});
+    auto outer = groupOf({shape(40), inner});
+    canvas->addObject(first);
+    canvas->addObject(outer);
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    // 8 representations: five shapes, then `first` and `inner`, then `outer`.
+    EXPECT_EQ(delegate->waves, (std::vector<std::pair<std::int64_t, std::int64_t>>{{5, 8}, {7, 8}, {8, 8}}));
+
+    delegate->waves.clear();
+    innerShape->markContentAsDirty();
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    EXPECT_EQ(delegate->waves, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 3}, {2, 3}, {3, 3}}));
+    for (const auto& object : std::initializer_list<std::shared_ptr<MNBaseObject>>{first, inner, outer, innerShape}) {
+        const auto representation = compositor->findObjectRepresentationForObjectFromInstanceObjectRepresentations(object, {});
+        ASSERT_TRUE(representation);
+        EXPECT_TRUE(representation->isContentCurrent());
+        EXPECT_TRUE(representation->isGeometryCurrent());
+    }
     compositor->teardown();
     canvas->teardown();
 }

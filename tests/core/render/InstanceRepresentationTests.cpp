@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 
 using namespace compositortest;
 using platform::Rect;
@@ -153,6 +154,75 @@ TEST(InstanceRepresentation, AnInstanceOfAnInstanceIsPlacedThroughBothAndFollows
     place(second, Rect(200, 150, 40, 80));
     scene.rebuild();
     expectRect(innermost->planeForIdentifier("mask")->rect(), Rect(199, 149, 42, 82));
+}
+
+// The compositor files each representation under its object and the chain of instances that led
+// to it, in order: every way of reaching a shape finds its own representation, a chain in another
+// order or cut short finds none, and a representation removed with its instance is forgotten
+// while the others stay filed as they were.
+TEST(InstanceRepresentation, EachChainOfInstancesFindsItsOwnRepresentationAndARemovedOneIsForgotten)
+{
+    Scene scene;
+    auto root = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 40, 20));
+    auto first = makeInstance(scene.canvas, root, Rect(100, 10, 80, 40));
+    auto second = makeInstance(scene.canvas, first, Rect(100, 100, 40, 80));
+    scene.rebuild();
+
+    const auto firstDirect = scene.representationOf(first);
+    const auto outer = scene.representationOf(second);
+    ASSERT_TRUE(firstDirect);
+    ASSERT_TRUE(outer);
+    const auto middle = nested(*scene.compositor, first, {outer});
+    ASSERT_TRUE(middle);
+
+    struct Way
+    {
+        const char* name;
+        std::shared_ptr<MNBaseObject> object;
+        Representation::RepresentationList chain;
+        bool shown;
+    };
+    const std::vector<Way> ways = {
+        {"root shown directly", root, {}, true},
+        {"root through the first instance", root, {firstDirect}, true},
+        {"root through both instances", root, {outer, middle}, true},
+        {"root through both, in the other order", root, {middle, outer}, false},
+        {"root through the inner link alone", root, {middle}, false},
+        {"root through the outer link alone", root, {outer}, false},
+        {"the first instance through the second", first, {outer}, true},
+        {"the second instance through the first", second, {firstDirect}, false},
+    };
+    std::set<const MNCompositorBaseObjectRepresentation*> distinct;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const auto found = nested(*scene.compositor, way.object, way.chain);
+        EXPECT_EQ(bool(found), way.shown);
+        if (!found)
+            continue;
+        EXPECT_EQ(found->object(), way.object);
+        EXPECT_EQ(found->instantiatedFromInstanceObjectRepresentations(), way.chain);
+        distinct.insert(found.get());
+    }
+    EXPECT_EQ(distinct.size(), 4u);
+
+    // The second instance goes, and with it both representations reached through it.
+    scene.canvas->removeObject(second);
+    scene.rebuild();
+    EXPECT_FALSE(scene.representationOf(second));
+    EXPECT_FALSE(nested(*scene.compositor, first, {outer}));
+    EXPECT_FALSE(nested(*scene.compositor, root, {outer, middle}));
+    EXPECT_EQ(scene.representationOf(first), firstDirect);
+    EXPECT_TRUE(nested(*scene.compositor, root, {firstDirect}));
+
+    // A new instance of the first one in its place gets a chain of its own.
+    const auto third = makeInstance(scene.canvas, first, Rect(100, 100, 40, 80));
+    scene.rebuild();
+    const auto outerAgain = scene.representationOf(third);
+    ASSERT_TRUE(outerAgain);
+    const auto middleAgain = nested(*scene.compositor, first, {outerAgain});
+    ASSERT_TRUE(middleAgain);
+    EXPECT_TRUE(nested(*scene.compositor, root, {outerAgain, middleAgain}));
+    EXPECT_EQ(scene.representationOf(first), firstDirect);
 }
 
 TEST(InstanceRepresentation, AnInstanceWithoutRootOrInACycleShowsNothingAndTheRebuildEnds)

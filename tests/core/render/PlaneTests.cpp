@@ -10,6 +10,7 @@
 #include <functional>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -66,6 +67,11 @@ TEST(Planes, SettersRecordOneChangeOnlyWhenTheValueChanges)
         {"outline identifier again", [&] { plane->addToObjectIdentifiersThatShouldBeUsedInOutline("a"); }, false},
         {"remove unknown identifier", [&] { plane->removeFromObjectIdentifiersThatShouldBeUsedInOutline("b"); }, false},
         {"remove identifier", [&] { plane->removeFromObjectIdentifiersThatShouldBeUsedInOutline("a"); }, true},
+        {"outline set", [&] { plane->setShouldBeUsedInOutlineForObjectIdentifiers(Plane::ObjectIdentifierSet{"a", "b"}); }, true},
+        {"same outline set", [&] { plane->setShouldBeUsedInOutlineForObjectIdentifiers(Plane::ObjectIdentifierSet{"b", "a"}); }, false},
+        {"empty outline set", [&] { plane->setShouldBeUsedInOutlineForObjectIdentifiers(Plane::ObjectIdentifierSet{}); }, true},
+        {"no outline set", [&] { plane->setShouldBeUsedInOutlineForObjectIdentifiers(std::nullopt); }, true},
+        {"no outline set again", [&] { plane->setShouldBeUsedInOutlineForObjectIdentifiers(std::nullopt); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,6 +148,46 @@ TEST(Planes, PresentationCopiesRecordNothingAndKeepTheirNumbers)
     EXPECT_EQ(copyA->rect(), Rect(9, 9, 9, 9));
     EXPECT_EQ(copyA->isDirtyMagicNumber(), number);
     EXPECT_EQ(scene.geometryChanges(), 0u);
+}
+
+// The copy handed to the canvas shares the set of objects the plane outlines instead of
+// copying it; the original's later changes make it a new set, so the copy keeps what it was
+// handed.
+TEST(Planes, PresentationCopiesShareTheOutlineSetAndKeepItWhileTheOriginalChanges)
+{
+    Scene scene;
+    auto plane = scene.plane<PathPlane>("mask", Rect(0, 0, 10, 10));
+    auto bare = scene.plane<PathPlane>("bare", Rect(0, 0, 10, 10));
+    plane->addToObjectIdentifiersThatShouldBeUsedInOutline("x");
+    const auto copy = plane->copyToBeUsedForDelegates();
+    ASSERT_TRUE(copy->shouldBeUsedInOutlineForObjectIdentifiers());
+    EXPECT_EQ(copy->shouldBeUsedInOutlineForObjectIdentifiers().get(), plane->shouldBeUsedInOutlineForObjectIdentifiers().get());
+    EXPECT_FALSE(bare->copyToBeUsedForDelegates()->shouldBeUsedInOutlineForObjectIdentifiers());
+
+    using Set = Plane::ObjectIdentifierSet;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        std::optional<Set> original;
+    };
+    const Step steps[] = {
+        {"add", [&] { plane->addToObjectIdentifiersThatShouldBeUsedInOutline("y"); }, Set{"x", "y"}},
+        {"remove", [&] { plane->removeFromObjectIdentifiersThatShouldBeUsedInOutline("x"); }, Set{"y"}},
+        {"replace", [&] { plane->setShouldBeUsedInOutlineForObjectIdentifiers(Set{"z"}); }, Set{"z"}},
+        {"clear", [&] { plane->setShouldBeUsedInOutlineForObjectIdentifiers(std::nullopt); }, std::nullopt},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto& now = plane->shouldBeUsedInOutlineForObjectIdentifiers();
+        EXPECT_EQ(bool(now), bool(step.original));
+        if (now && step.original) {
+            EXPECT_EQ(*now, *step.original);
+        }
+        ASSERT_TRUE(copy->shouldBeUsedInOutlineForObjectIdentifiers());
+        EXPECT_EQ(*copy->shouldBeUsedInOutlineForObjectIdentifiers(), Set{"x"});
+    }
 }
 
 TEST(Planes, CombinedMagicNumbersIgnoreOrderAndWrapInsteadOfOverflowing)
