@@ -253,7 +253,14 @@ public:
 private:
     struct HitTestSnapshot;
     const HitTestSnapshot& currentHitTestSnapshot();
-    void invalidateHitTestIndex() { m_hitTestSnapshot.reset(); }
+    void invalidateHitTestIndex()
+    {
+        m_hitTestSnapshot.reset();
+        m_hitTestStaleObjects.clear();
+    }
+    // Brings the objects a filed plane report touched up to date in the snapshot, instead of
+    // walking every object of the canvas again; false when only a whole new snapshot will do.
+    bool refreshStaleObjectsOfHitTestSnapshot();
     struct OutlineReport {
         PlanePointer plane;
         bool isCompleteRemove = false;
@@ -288,7 +295,10 @@ private:
     mutable std::unordered_map<std::string, std::set<std::string>> m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap;
     std::unordered_map<std::string, std::map<std::string, std::shared_ptr<MNPathDescriptor>>>
         m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails;
-    std::shared_ptr<const HitTestSnapshot> m_hitTestSnapshot;
+    std::shared_ptr<HitTestSnapshot> m_hitTestSnapshot;
+    // The objects whose planes were reported since the snapshot was made (a drag moves a few
+    // among thousands): what it must look at again before answering.
+    mutable std::set<std::string> m_hitTestStaleObjects;
     std::size_t m_hitTestIndexBuildCount = 0;
     LayerPointer m_compositorPlanesContainerLayer;
     LayerPointer m_handleContainerLayer;

@@ -119,6 +119,17 @@ LonePathPlane lonePathPlaneOfPlanes(const std::optional<MNDocumentCanvasViewObje
                          flatness, pathPlane->rect().origin};
 }
 
+// Compared by owner, not by locking: an object gone since leaves a list without it.
+bool sameObjectsInTheSameOrder(const std::vector<std::weak_ptr<MNBaseObject>>& held, const MNBaseObjectList& now)
+{
+    if (held.size() != now.size())
+        return false;
+    for (std::size_t i = 0; i < held.size(); ++i)
+        if (held[i].owner_before(now[i]) || now[i].owner_before(held[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::objectsToBeUsedForHitTest() const
@@ -138,6 +149,8 @@ struct MNDocumentCanvasViewObjectsContainerLayer::HitTestSnapshot {
     std::vector<std::size_t> alwaysTested;
     MNDocumentCanvasViewHitTestIndex index;
     std::uint64_t treeEditCount = 0;
+    // Where each object with an identifier lies, for refreshing a few after a plane report.
+    std::unordered_map<std::string, std::size_t> placeOfObject;
 
     std::vector<std::size_t> placesAtPoint(platform::Point point) const
     {
@@ -155,12 +168,21 @@ const MNDocumentCanvasViewObjectsContainerLayer::HitTestSnapshot&
 MNDocumentCanvasViewObjectsContainerLayer::currentHitTestSnapshot()
 {
     const std::uint64_t edits = m_objectsContainer ? m_objectsContainer->objectTreeEditCount() : 0;
-    if (m_hitTestSnapshot && m_hitTestSnapshot->treeEditCount == edits)
+    // Filed first: a kept report names the objects it makes stale only when it is filed.
+    fileOutlineReports();
+    if (m_hitTestSnapshot && m_hitTestSnapshot->treeEditCount == edits && refreshStaleObjectsOfHitTestSnapshot())
         return *m_hitTestSnapshot;
+    const auto objects = objectsToBeUsedForHitTest();
+    // The count also moves for a change of any object's geometry, which leaves the list as it
+    // was: then the planes reported since are all that changed.
+    if (m_hitTestSnapshot && sameObjectsInTheSameOrder(m_hitTestSnapshot->objects, objects) &&
+        refreshStaleObjectsOfHitTestSnapshot()) {
+        m_hitTestSnapshot->treeEditCount = edits;
+        return *m_hitTestSnapshot;
+    }
     auto snapshot = std::make_shared<HitTestSnapshot>();
     snapshot->treeEditCount = edits;
     const double flatness = m_compositor ? m_compositor->coarseFlatnessToUseWhenFlatteningPaths() : 1.0;
-    const auto objects = objectsToBeUsedForHitTest();
     snapshot->rects.reserve(objects.size());
     snapshot->lonePlanes.reserve(objects.size());
     snapshot->objects.reserve(objects.size());
@@ -175,14 +197,55 @@ MNDocumentCanvasViewObjectsContainerLayer::currentHitTestSnapshot()
                 snapshot->alwaysTested.push_back(snapshot->objects.size());
             lone = lonePathPlaneOfPlanes(planes, m_planeIdentifierToPlaneLayerMap, flatness);
         }
+        if (object && !object->uniqueIdentifier().empty())
+            snapshot->placeOfObject.emplace(object->uniqueIdentifier(), snapshot->objects.size());
         snapshot->objects.push_back(object);
         snapshot->rects.push_back(rect);
         snapshot->lonePlanes.push_back(std::move(lone));
     }
     snapshot->index = MNDocumentCanvasViewHitTestIndex(snapshot->rects);
     m_hitTestSnapshot = std::move(snapshot);
+    m_hitTestStaleObjects.clear();
     ++m_hitTestIndexBuildCount;
     return *m_hitTestSnapshot;
+}
+
+bool MNDocumentCanvasViewObjectsContainerLayer::refreshStaleObjectsOfHitTestSnapshot()
+{
+    if (m_hitTestStaleObjects.empty())
+        return true;
+    // A walk still holds this snapshot: it must keep seeing what it started with.
+    if (m_hitTestSnapshot.use_count() != 1)
+        return false;
+    auto& snapshot = *m_hitTestSnapshot;
+    const double flatness = m_compositor ? m_compositor->coarseFlatnessToUseWhenFlatteningPaths() : 1.0;
+    bool moved = false;
+    for (const auto& identifier : m_hitTestStaleObjects) {
+        // A plane may outline an object the hit-test list does not hold: nothing to refresh.
+        const auto found = snapshot.placeOfObject.find(identifier);
+        if (found == snapshot.placeOfObject.end())
+            continue;
+        const std::size_t place = found->second;
+        const auto object = snapshot.objects[place].lock();
+        if (!object)
+            return false;
+        platform::Rect rect;
+        const auto planes = planesToUseForOutlineForObject(*object);
+        if (planes && !planes->empty())
+            rect = MNCompositorBaseObjectRepresentation::unionRectOfAllPlanes(*planes);
+        // Whether an embedded document is tested on every query changes the list, which only
+        // a whole new snapshot keeps in order.
+        const bool always = rect == platform::Rect() && isEmbeddedDocument(*object);
+        if (always != std::binary_search(snapshot.alwaysTested.begin(), snapshot.alwaysTested.end(), place))
+            return false;
+        moved = moved || !(snapshot.rects[place] == rect);
+        snapshot.rects[place] = rect;
+        snapshot.lonePlanes[place] = lonePathPlaneOfPlanes(planes, m_planeIdentifierToPlaneLayerMap, flatness);
+    }
+    m_hitTestStaleObjects.clear();
+    if (moved)
+        snapshot.index = MNDocumentCanvasViewHitTestIndex(snapshot.rects);
+    return true;
 }
 
 MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::hitTestCandidatesAtObjectSpacePoint(platform::Point point)

@@ -23,8 +23,8 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateOutlineTrackingForPlane(co
 {
     if (!plane)
         return;
-    // Hit-test rectangles are unions of these planes.
-    invalidateHitTestIndex();
+    // Hit-test rectangles are unions of these planes: filing the report marks the objects it
+    // touches as stale in the hit-test snapshot.
     // Kept reports are bounded by the planes there are: a canvas edited for long without a
     // single hit-test files them now and then instead of keeping every removed plane alive.
     const std::size_t bound = 4 * (m_planeIdentifierToPlaneMap.size() + m_planeIdentifierToPlaneLayerMap.size()) + 4096;
@@ -76,6 +76,10 @@ void MNDocumentCanvasViewObjectsContainerLayer::fileOutlineReport(const PlanePoi
     const bool hadEntry = oldEntry != m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.end();
     const std::set<std::string>& oldSet = hadEntry ? oldEntry->second : kNoObjects;
     const bool changed = newSet != oldSet;
+    if (m_hitTestSnapshot) {
+        m_hitTestStaleObjects.insert(newSet.begin(), newSet.end());
+        m_hitTestStaleObjects.insert(oldSet.begin(), oldSet.end());
+    }
 
     if (changed) {
         for (const auto& object : newSet) {

@@ -162,3 +162,70 @@ TEST(HitTestIndex, PointerMovesReuseTheIndexAndHighlightTheObjectUnderThePointer
     }
     EXPECT_EQ(layer->hitTestIndexBuildCount(), builds);
 }
+
+// A drag moves a few objects among many in small steps, each step ending in plane reports that
+// refresh only those objects in the hit-test snapshot. After every step, every point of a
+// lattice over the moved objects' old and new places must give what a walk of all the squares'
+// rectangles gives, in stacking order.
+TEST(HitTestIndex, StepsOfADragKeepEveryAnswerEqualToAWalkOfAllObjects)
+{
+    GridScene scene;
+    const auto layer = scene.fixture.layer();
+    (void)scene.at(Point(0, 0));
+    struct Step {
+        const char* what;
+        std::vector<std::size_t> moved;
+        double dx, dy;
+    };
+    const Step steps[] = {
+        {"one square by a point", {12}, 1, 0},
+        {"three squares half a gap", {12, 13, 47}, 5, 5},
+        {"onto their neighbours", {12, 13, 47}, 22, 0},
+        {"across a row", {12, 13, 47}, 0, 30},
+        {"off the canvas", {13}, 500, 500},
+        {"back in", {13}, -500, -500},
+        {"another set", {0, 99}, 3, -3},
+    };
+    std::vector<Rect> places;
+    for (const auto& square : scene.squares)
+        places.push_back(square->transformedMaskRectWithAdditionalTransformToApply(std::nullopt));
+    const std::size_t builds = layer->hitTestIndexBuildCount();
+    for (const auto& step : steps) {
+        std::vector<Rect> before;
+        for (const std::size_t i : step.moved) {
+            before.push_back(places[i]);
+            places[i].origin.x += step.dx;
+            places[i].origin.y += step.dy;
+            compositortest::place(scene.squares[i], places[i]);
+        }
+        scene.settle();
+        std::vector<Rect> probed = before;
+        for (const std::size_t i : step.moved)
+            probed.push_back(places[i]);
+        for (const Rect& r : probed) {
+            for (double fx = 0.1; fx < 1; fx += 0.2) {
+                for (double fy = 0.1; fy < 1; fy += 0.2) {
+                    const Point p(r.origin.x + fx * r.size.width, r.origin.y + fy * r.size.height);
+                    std::vector<Rect> all = places;
+                    all.push_back(scene.straddling->transformedMaskRectWithAdditionalTransformToApply(std::nullopt));
+                    // Near an edge the outline's tolerance decides, which a rectangle walk
+                    // cannot tell: such points are left out.
+                    const bool nearAnEdge = std::any_of(all.begin(), all.end(), [&](const Rect& a) {
+                        return closedRectContains(platform::rectInset(a, -2, -2), p) &&
+                               !closedRectContains(platform::rectInset(a, 2, 2), p);
+                    });
+                    if (nearAnEdge)
+                        continue;
+                    MNBaseObjectList expected;
+                    for (std::size_t i = 0; i < all.size(); ++i)
+                        if (closedRectContains(all[i], p))
+                            expected.push_back(i < scene.squares.size() ? std::shared_ptr<MNBaseObject>(scene.squares[i])
+                                                                        : std::shared_ptr<MNBaseObject>(scene.straddling));
+                    EXPECT_EQ(scene.at(p), expected) << step.what << " at " << p.x << ", " << p.y;
+                }
+            }
+        }
+    }
+    // Moves alone never needed a whole new snapshot.
+    EXPECT_EQ(layer->hitTestIndexBuildCount(), builds);
+}
