@@ -9,8 +9,11 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEllipseObject.h"
+#include "core/objects/MNImageObject.h"
 #include "core/objects/MNInstanceObject.h"
 #include "core/objects/MNRectObject.h"
+#include "core/paths_text/MNTextObject.h"
+#include "core/paths_text/MNTextContainer.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 #include "platform/graphics/Image.h"
@@ -149,6 +152,29 @@ TEST(LayersCanvasPreviewCopy, ThePicturesOfTheWholeCopyAndOfThePreviewsCopyAreBy
              for (int i = 0; i < 20; ++i)
                  group->addSubObject(makeShape<MNRectObject>(canvas, Rect(i * 5.0, 100, 4, 4)));
              group->addSubObject(makeShape<MNRectObject>(canvas, Rect(100, 1000, 300, 2000)));
+         },
+         1},
+        {"a tiny picture beside a large one",
+         [](const auto& canvas) {
+             std::vector<std::uint8_t> red(8 * 8 * 4);
+             for (std::size_t i = 0; i < red.size(); i += 4) {
+                 red[i + 2] = 255;
+                 red[i + 3] = 255;
+             }
+             const auto image = platform::Image::createBGRAFromBytes(red.data(), 8, 8);
+             for (const auto& rect : {Rect(300, 300, 4, 4), Rect(50, 2000, 400, 1200)}) {
+                 auto picture = makeShape<MNImageObject>(canvas, rect);
+                 picture->setImageRef(image);
+                 canvas->addObject(picture);
+             }
+         },
+         1},
+        {"a word of text among tiny squares",
+         [](const auto& canvas) {
+             addGroupsOfSquares(canvas, 20);
+             auto text = MNTextObject::create(canvas);
+             canvas->addObject(text);
+             text->textContainer()->setTextUTF8("Style");
          },
          1},
         {"a tiny square whose shadow reaches far",
