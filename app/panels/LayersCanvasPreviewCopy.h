@@ -16,8 +16,9 @@ class MNObjectsContainer;
 namespace layerspreview {
 
 // An object whose bounds, filters included, are under this many pixels both ways at the
-// preview's scale. Rasterized on its own, such a shape covers less than half of one 8-bit step
-// of any pixel, so the preview's pixels are the same with or without it.
+// preview's scale. Rasterized on its own, such a shape leaves every byte of the preview as it was
+// (squares, turned squares and ellipses swept across a pixel all do); the margin to a tenth of a
+// pixel, where shapes start to show, is deliberate.
 inline constexpr double kUnreachableExtentInPixels = 1.0 / 40;
 
 // The scale the canvas preview is drawn at: the canvas fitted into `maximum`, times the
