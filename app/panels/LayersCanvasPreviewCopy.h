@@ -17,8 +17,8 @@ namespace layerspreview {
 
 // An object whose bounds, filters included, are under this many pixels both ways at the
 // preview's scale. Rasterized on its own, such a shape leaves every byte of the preview as it was
-// (squares, turned squares and ellipses swept across a pixel all do); the margin to a tenth of a
-// pixel, where shapes start to show, is deliberate.
+// (squares, turned squares and ellipses swept across a pixel all do). Squares of 0.04 pixel
+// already show in rows of them, so the bound stays below that.
 inline constexpr double kUnreachableExtentInPixels = 1.0 / 40;
 
 // The scale the canvas preview is drawn at: the canvas fitted into `maximum`, times the
