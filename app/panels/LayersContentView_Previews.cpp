@@ -1,5 +1,6 @@
 #include "app/panels/LayersContentView.h"
 
+#include "app/panels/LayersCanvasPreviewCopy.h"
 #include "app/panels/LayersContentViewBaseRowView.h"
 #include "app/panels/PanelImages.h"
 #include "core/canvas/MNDocumentCanvasView.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Runs on a worker with a copy that shares nothing with the document.
-platform::Image renderPreview(const std::shared_ptr<platform::Object>& copy, platform::Size size, double scale)
+platform::Image renderPreview(const std::shared_ptr<platform::Object>& copy, platform::Size size, double scale, bool emptyCanvas)
 {
     std::shared_ptr<MNImageDescriptor> descriptor;
     if (auto object = std::dynamic_pointer_cast<MNBaseObject>(copy)) {
@@ -29,7 +30,9 @@ platform::Image renderPreview(const std::shared_ptr<platform::Object>& copy, pla
             imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
                 object, size, scale, false, true, std::nullopt);
     } else if (auto canvas = std::dynamic_pointer_cast<MNObjectsContainer>(copy)) {
-        if (canvas->objects().empty())
+        // Whether the canvas is empty is asked of the original: the copy leaves out the objects
+        // too small to reach a pixel, and a canvas of only those still has its (blank) picture.
+        if (emptyCanvas)
             return {};
         descriptor = MNCompositor::
             imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
@@ -110,20 +113,28 @@ void LayersContentView::rebuildNextPreview()
         return;
     }
     // The worker gets its own copy: the original goes on being edited here meanwhile.
-    std::shared_ptr<platform::Object> copy = object->copy();
+    const platform::Size size = row->previewImageSizeToRequest();
+    std::shared_ptr<platform::Object> copy;
+    bool emptyCanvas = false;
+    if (auto canvas = std::dynamic_pointer_cast<MNObjectsContainer>(object)) {
+        emptyCanvas = canvas->objects().empty();
+        copy = layerspreview::canvasCopyForPreview(
+            *canvas, layerspreview::imageScaleForCanvas(canvas->size(), size, scale));
+    } else {
+        copy = object->copy();
+    }
     if (auto base = std::dynamic_pointer_cast<MNBaseObject>(copy)) {
         base->setEnabled(true);
         base->setOpacity(1.0f);
     }
-    const platform::Size size = row->previewImageSizeToRequest();
     std::weak_ptr<int> alive = m_alive;
     std::weak_ptr<platform::Object> weakObject = object;
     QPointer<LayersContentView> self(this);
     // The worker holds only the copy and hands it back, so it is released here, on the main
     // thread, like everything else of the model.
     m_previewRenders.async(platform::Dispatch::globalQueue(platform::QualityOfService::Background),
-        [copy = std::move(copy), size, scale, weakObject, alive, self]() mutable {
-            platform::Image image = renderPreview(copy, size, scale);
+        [copy = std::move(copy), size, scale, emptyCanvas, weakObject, alive, self]() mutable {
+            platform::Image image = renderPreview(copy, size, scale, emptyCanvas);
             platform::Dispatch::mainQueue().async([copy = std::move(copy), image, size, weakObject, alive, self]() mutable {
                 if (auto canvas = std::dynamic_pointer_cast<MNObjectsContainer>(copy))
                     canvas->teardown();
