@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -209,21 +211,51 @@ void GraphicsContext::Impl::drawGatheredFills()
         waits.erase(std::unique(waits.begin() + std::ptrdiff_t(firstWait[i]), waits.end()), waits.end());
     }
     firstWait[fills.size()] = waits.size();
-    // Lanes take the fills in their order. A fill is taken only by a lane that is running, so
-    // every fill waited for is being drawn already, and the earliest not yet drawn waits for
-    // nothing: the lanes always move on, whatever the loop runs at once.
-    std::unique_ptr<std::atomic<bool>[]> drawn(new std::atomic<bool>[fills.size()]);
+    // Each fill counts the earlier fills it still waits for; a fill whose count reaches nought
+    // is ready, and lanes take the earliest ready fill, so none sits waiting behind a fill that
+    // cannot start. A lane with nothing ready sleeps while another lane draws (whose fill may
+    // free some), and ends once nothing is ready or being drawn: then every fill is drawn, since
+    // a fill not drawn waits, through its chain, for one that is ready or being drawn. A lane
+    // never waits on a lane that has not started, so the lanes always finish, whatever the loop
+    // runs at once.
+    std::vector<std::uint32_t> waitingFor(fills.size());
+    std::vector<std::size_t> firstFreed(fills.size() + 1, 0);
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        waitingFor[i] = std::uint32_t(firstWait[i + 1] - firstWait[i]);
+        for (std::size_t w = firstWait[i]; w < firstWait[i + 1]; ++w)
+            ++firstFreed[waits[w] + 1];
+    }
     for (std::size_t i = 0; i < fills.size(); ++i)
-        drawn[i].store(false, std::memory_order_relaxed);
-    std::atomic<std::size_t> next{0};
+        firstFreed[i + 1] += firstFreed[i];
+    std::vector<std::uint32_t> freed(waits.size());
+    {
+        std::vector<std::size_t> at(firstFreed.begin(), firstFreed.end() - 1);
+        for (std::size_t i = 0; i < fills.size(); ++i)
+            for (std::size_t w = firstWait[i]; w < firstWait[i + 1]; ++w)
+                freed[at[waits[w]]++] = std::uint32_t(i);
+    }
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::uint32_t> ready; // a heap, earliest fill on top
+    for (std::size_t i = 0; i < fills.size(); ++i)
+        if (waitingFor[i] == 0)
+            ready.push_back(std::uint32_t(i));
+    std::make_heap(ready.begin(), ready.end(), std::greater<>());
+    std::size_t beingDrawn = 0;
     const std::size_t lanes = std::min<std::size_t>(fills.size(), std::max(1u, std::thread::hardware_concurrency()));
     fillLoop(lanes, [&](std::size_t) {
         cairo_surface_t* own = nullptr;
         cairo_t* c = nullptr;
-        for (std::size_t i = next.fetch_add(1); i < fills.size(); i = next.fetch_add(1)) {
-            for (std::size_t w = firstWait[i]; w < firstWait[i + 1]; ++w)
-                while (!drawn[waits[w]].load(std::memory_order_acquire))
-                    std::this_thread::yield();
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            changed.wait(hold, [&] { return !ready.empty() || beingDrawn == 0; });
+            if (ready.empty())
+                break;
+            std::pop_heap(ready.begin(), ready.end(), std::greater<>());
+            const std::uint32_t i = ready.back();
+            ready.pop_back();
+            ++beingDrawn;
+            hold.unlock();
             const GatheredFill& f = fills[i];
             if (f.x0 < f.x1 && f.y0 < f.y1) {
                 if (!c) {
@@ -232,8 +264,24 @@ void GraphicsContext::Impl::drawGatheredFills()
                 }
                 drawFill(c, f);
             }
-            drawn[i].store(true, std::memory_order_release);
+            hold.lock();
+            --beingDrawn;
+            std::size_t madeReady = 0;
+            for (std::size_t k = firstFreed[i]; k < firstFreed[i + 1]; ++k)
+                if (--waitingFor[freed[k]] == 0) {
+                    ready.push_back(freed[k]);
+                    std::push_heap(ready.begin(), ready.end(), std::greater<>());
+                    ++madeReady;
+                }
+            // Sleepers wake for new fills, and all of them once nothing is left to wait for.
+            if (beingDrawn == 0 && ready.empty())
+                changed.notify_all();
+            else if (madeReady > 1)
+                changed.notify_all();
+            else if (madeReady == 1)
+                changed.notify_one();
         }
+        hold.unlock();
         if (c) {
             cairo_destroy(c);
             cairo_surface_finish(own);

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -168,6 +172,118 @@ void GraphicsContext::clipToRect(const Rect& rect)
     impl_->state().clipped = true;
 }
 
+namespace {
+
+int coverageStride(int width) { return cairo_format_stride_for_width(CAIRO_FORMAT_A8, width); }
+
+// The coverage bytes (A8 rows, cairo's stride) that a clip to `mask` reads.
+std::shared_ptr<const std::uint8_t> makeCoverage(const Image& mask, const GraphicsContext::ParallelLoop& loop)
+{
+    const int w = mask.width();
+    const int h = mask.height();
+    const std::size_t stride = std::size_t(coverageStride(w));
+    if (stride < std::size_t(w))
+        return nullptr;
+    std::shared_ptr<std::uint8_t> out(static_cast<std::uint8_t*>(std::malloc(stride * std::size_t(h))),
+                                      [](std::uint8_t* p) { std::free(p); });
+    if (!out)
+        return nullptr;
+    // The kind of mask is decided once, not per pixel: this runs for every pixel of a mask.
+    const bool gray = mask.isGray();
+    const Image bgra = gray ? mask : mask.convertedToBGRA();
+    if (bgra.isNull())
+        return nullptr;
+    const bool coverageFromAlpha = !gray && mask.alphaInfo() != AlphaInfo::None &&
+                                   mask.alphaInfo() != AlphaInfo::NoneSkipFirst &&
+                                   mask.alphaInfo() != AlphaInfo::NoneSkipLast;
+    const auto convertRows = [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const std::uint8_t* src = bgra.data() + static_cast<std::size_t>(y) * bgra.bytesPerRow();
+            std::uint8_t* dst = out.get() + static_cast<std::size_t>(y) * stride;
+            if (gray) {
+                std::memcpy(dst, src, static_cast<std::size_t>(w));
+            } else if (coverageFromAlpha) {
+                for (int x = 0; x < w; ++x)
+                    dst[x] = src[4 * x + 3];
+            } else {
+                std::memset(dst, 255, static_cast<std::size_t>(w));
+            }
+            // The row's padding is never read; cleared, the bytes are the same on every run.
+            std::memset(dst + w, 0, stride - std::size_t(w));
+        }
+    };
+    // A picture-sized mask is worth the threads when the context spreads its work.
+    constexpr int kRowsPerPart = 64;
+    if (loop && std::int64_t(w) * h >= (1 << 18)) {
+        loop(std::size_t((h + kRowsPerPart - 1) / kRowsPerPart), [&](std::size_t part) {
+            const int first = int(part) * kRowsPerPart;
+            convertRows(first, std::min(h, first + kRowsPerPart));
+        });
+    } else {
+        convertRows(0, h);
+    }
+    return out;
+}
+
+// The coverage of the last few large masks, kept while their images live: a pattern drawn through
+// the same mask on every render would otherwise convert all its pixels again each time.
+// Image pixels never change once made, so the same storage, size and layout give the same bytes.
+// An entry whose pixels are gone is dropped on the next clip; at most a few are held at all.
+struct KeptCoverage {
+    std::weak_ptr<const std::uint8_t> pixels;
+    const std::uint8_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+    std::size_t bytesPerRow = 0;
+    ImageFormat format;
+    std::shared_ptr<const std::uint8_t> coverage;
+};
+
+bool sameLayout(const ImageFormat& a, const ImageFormat& b)
+{
+    return a.bitsPerComponent == b.bitsPerComponent && a.bitsPerPixel == b.bitsPerPixel && a.alphaInfo == b.alphaInfo &&
+           a.byteOrder == b.byteOrder && a.colorSpace == b.colorSpace;
+}
+
+std::shared_ptr<const std::uint8_t> maskCoverage(const Image& mask, const GraphicsContext::ParallelLoop& loop)
+{
+    // Small masks are cheap to convert; keeping them would only hold memory.
+    constexpr std::int64_t kKeptFrom = 1 << 18;
+    constexpr std::size_t kKeptAtMost = 4;
+    const std::shared_ptr<const std::uint8_t> pixels = mask.sharedBytes();
+    if (!pixels || std::int64_t(mask.width()) * mask.height() < kKeptFrom)
+        return makeCoverage(mask, loop);
+    static std::mutex lock;
+    static std::vector<KeptCoverage> kept;
+    const auto matches = [&](const KeptCoverage& k) {
+        return !k.pixels.owner_before(pixels) && !pixels.owner_before(k.pixels) && k.data == mask.data() &&
+               k.width == mask.width() && k.height == mask.height() && k.bytesPerRow == mask.bytesPerRow() &&
+               sameLayout(k.format, mask.format());
+    };
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        std::erase_if(kept, [](const KeptCoverage& k) { return k.pixels.expired(); });
+        for (const KeptCoverage& k : kept)
+            if (matches(k))
+                return k.coverage;
+    }
+    // Made outside the lock: the conversion may run on the loop's threads, and one of them may
+    // come back here for another mask.
+    std::shared_ptr<const std::uint8_t> made = makeCoverage(mask, loop);
+    if (!made)
+        return made;
+    std::lock_guard<std::mutex> hold(lock);
+    for (const KeptCoverage& k : kept)
+        if (matches(k))
+            return k.coverage;
+    if (kept.size() >= kKeptAtMost)
+        kept.erase(kept.begin());
+    kept.push_back(KeptCoverage{pixels, mask.data(), mask.width(), mask.height(), mask.bytesPerRow(), mask.format(), made});
+    return made;
+}
+
+} // namespace
+
 void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
 {
     if (!impl_->usable()) {
@@ -183,46 +299,26 @@ void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
     }
     const int w = mask.width();
     const int h = mask.height();
-    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    const std::shared_ptr<const std::uint8_t> coverage = maskCoverage(mask, impl_->fillLoop);
+    if (!coverage)
+        return;
+    // Each clip gets a surface of its own over the shared bytes: cairo only reads them, and a
+    // surface is not shared between threads that draw at once.
+    cairo_surface_t* a8 = cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(coverage.get()), CAIRO_FORMAT_A8,
+                                                              w, h, coverageStride(w));
     if (cairo_surface_status(a8) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(a8);
         return;
     }
-    cairo_surface_flush(a8);
-    std::uint8_t* out = cairo_image_surface_get_data(a8);
-    const int stride = cairo_image_surface_get_stride(a8);
-    // The kind of mask is decided once, not per pixel: this runs for every pixel of every image
-    // clip.
-    const bool gray = mask.isGray();
-    const Image bgra = gray ? mask : mask.convertedToBGRA();
-    const bool coverageFromAlpha = !gray && mask.alphaInfo() != AlphaInfo::None &&
-                                   mask.alphaInfo() != AlphaInfo::NoneSkipFirst &&
-                                   mask.alphaInfo() != AlphaInfo::NoneSkipLast;
-    const auto convertRows = [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const std::uint8_t* src = bgra.data() + static_cast<std::size_t>(y) * bgra.bytesPerRow();
-            std::uint8_t* dst = out + static_cast<std::size_t>(y) * stride;
-            if (gray) {
-                std::memcpy(dst, src, static_cast<std::size_t>(w));
-            } else if (coverageFromAlpha) {
-                for (int x = 0; x < w; ++x)
-                    dst[x] = src[4 * x + 3];
-            } else {
-                std::memset(dst, 255, static_cast<std::size_t>(w));
-            }
-        }
-    };
-    // A picture-sized mask is worth the threads when the context spreads its work.
-    constexpr int kRowsPerPart = 64;
-    if (impl_->fillLoop && std::int64_t(w) * h >= (1 << 18)) {
-        impl_->fillLoop(std::size_t((h + kRowsPerPart - 1) / kRowsPerPart), [&](std::size_t part) {
-            const int first = int(part) * kRowsPerPart;
-            convertRows(first, std::min(h, first + kRowsPerPart));
-        });
-    } else {
-        convertRows(0, h);
+    static const cairo_user_data_key_t bytesKey{};
+    auto* holder = new std::shared_ptr<const std::uint8_t>(coverage);
+    if (cairo_surface_set_user_data(a8, &bytesKey, holder, [](void* p) {
+            delete static_cast<std::shared_ptr<const std::uint8_t>*>(p);
+        }) != CAIRO_STATUS_SUCCESS) {
+        delete holder;
+        cairo_surface_destroy(a8);
+        return;
     }
-    cairo_surface_mark_dirty(a8);
     PatternRef pattern = adoptPattern(cairo_pattern_create_for_surface(a8));
     cairo_surface_destroy(a8);
     // User space to mask pixels: the top row of the mask at the top of the rect.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
 using namespace platform;
 using graphics_test::near;
 using graphics_test::pixelAt;
@@ -155,5 +160,113 @@ TEST(ClipToMask, AnImageThroughOneMaskGivesTheBytesOfTheGeneralRoute)
         EXPECT_EQ(differing, 0u) << c.what;
         // The drawing did change the picture (the case is not vacuous).
         EXPECT_NE(straight, nothingDrawn) << c.what;
+    }
+}
+
+namespace {
+
+// Picture-sized masks: large enough that their coverage is kept for the next clip.
+constexpr int kLargeSide = 600;
+
+std::shared_ptr<const std::uint8_t> grayBytes(int seed)
+{
+    auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::size_t(kLargeSide) * kLargeSide));
+    for (int y = 0; y < kLargeSide; ++y)
+        for (int x = 0; x < kLargeSide; ++x)
+            bytes[std::size_t(y) * kLargeSide + x] = std::uint8_t((x * 3 + y * 5 + seed * 101) % 256);
+    return std::shared_ptr<const std::uint8_t>(bytes, [](const std::uint8_t* p) { std::free(const_cast<std::uint8_t*>(p)); });
+}
+
+Image grayOver(std::shared_ptr<const std::uint8_t> bytes, int height = kLargeSide)
+{
+    ImageFormat format;
+    format.bitsPerPixel = 8;
+    format.alphaInfo = AlphaInfo::None;
+    format.colorSpace = ColorSpace::Gray;
+    return Image::createWithBytes(kLargeSide, height, kLargeSide, format, std::move(bytes));
+}
+
+// The alpha of opaque white filled through `mask` over a bitmap of the mask's size: the coverage
+// the clip read, pixel for pixel.
+std::vector<std::uint8_t> coverageThrough(const Image& mask)
+{
+    auto ctx = GraphicsContext::createBitmap(Size(mask.width(), mask.height()));
+    ctx->clipToMask(Rect(0, 0, mask.width(), mask.height()), mask);
+    ctx->setFillColor(Color::rgb(1, 1, 1));
+    ctx->fillRect(Rect(0, 0, mask.width(), mask.height()));
+    std::vector<std::uint8_t> alpha;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            alpha.push_back(std::uint8_t(pixelAt(*ctx, x, y)[3]));
+    return alpha;
+}
+
+// The coverage a mask's own pixels give: grey bytes, or alpha, or everything for no alpha.
+std::vector<std::uint8_t> expectedCoverage(const Image& mask)
+{
+    std::vector<std::uint8_t> want;
+    const bool noAlpha = mask.alphaInfo() == AlphaInfo::NoneSkipFirst || mask.alphaInfo() == AlphaInfo::NoneSkipLast;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) {
+            const std::uint8_t* row = mask.data() + std::size_t(y) * mask.bytesPerRow();
+            want.push_back(mask.isGray() ? row[x] : noAlpha ? 255 : row[4 * x + 3]);
+        }
+    return want;
+}
+
+} // namespace
+
+// A mask used again may take the coverage made for it before; these are the ways another mask
+// could be mistaken for it (its pixels freed and the memory reused, the same storage under
+// another size or layout, a view into the same storage) and each must read its own pixels.
+TEST(ClipToMask, ALargeMaskUsedAgainReadsItsOwnPixels)
+{
+    const auto first = grayBytes(1);
+    const Image gray = grayOver(first);
+    EXPECT_EQ(coverageThrough(gray), expectedCoverage(gray)) << "first use";
+    EXPECT_EQ(coverageThrough(gray), expectedCoverage(gray)) << "used again";
+
+    // Fewer rows of the same storage, and rows further on through an alias of its owner.
+    const Image topRows = grayOver(first, kLargeSide - 100);
+    EXPECT_EQ(coverageThrough(topRows), expectedCoverage(topRows)) << "fewer rows";
+    const Image lowerRows = grayOver(std::shared_ptr<const std::uint8_t>(first, first.get() + 100 * kLargeSide), kLargeSide - 100);
+    EXPECT_EQ(coverageThrough(lowerRows), expectedCoverage(lowerRows)) << "rows further on";
+
+    // Masks made and freed one after another: the allocator hands the same memory back, and
+    // each must still read its own pixels.
+    for (int seed = 2; seed < 6; ++seed) {
+        const Image next = grayOver(grayBytes(seed));
+        EXPECT_EQ(coverageThrough(next), expectedCoverage(next)) << "seed " << seed;
+    }
+
+    // The same colour bytes read by their alpha, then as pixels without alpha.
+    std::vector<std::uint8_t> bgra(std::size_t(kLargeSide) * kLargeSide * 4);
+    for (std::size_t i = 0; i < bgra.size(); ++i)
+        bgra[i] = std::uint8_t(i % 4 == 3 ? (i / 4) % 253 : 0);
+    const Image withAlpha = Image::createBGRAFromBytes(bgra.data(), kLargeSide, kLargeSide);
+    ImageFormat skip = withAlpha.format();
+    skip.alphaInfo = AlphaInfo::NoneSkipFirst;
+    const Image withoutAlpha = Image::createWithBytes(kLargeSide, kLargeSide, withAlpha.bytesPerRow(), skip, withAlpha.sharedBytes());
+    ASSERT_FALSE(withoutAlpha.isNull());
+    EXPECT_EQ(coverageThrough(withAlpha), expectedCoverage(withAlpha)) << "alpha";
+    EXPECT_EQ(coverageThrough(withoutAlpha), expectedCoverage(withoutAlpha)) << "no alpha";
+    EXPECT_EQ(coverageThrough(withAlpha), expectedCoverage(withAlpha)) << "alpha again";
+}
+
+// Threads clipping to one mask at once, the first time and after, each get its coverage whole.
+TEST(ClipToMask, ALargeMaskClippedOnManyThreadsAtOnce)
+{
+    for (int round = 0; round < 2; ++round) {
+        const Image mask = grayOver(grayBytes(7 + round));
+        const std::vector<std::uint8_t> want = expectedCoverage(mask);
+        std::vector<std::vector<std::uint8_t>> got(6);
+        std::vector<std::thread> threads;
+        for (auto& g : got)
+            threads.emplace_back([&g, &mask] { g = coverageThrough(mask); });
+        for (auto& t : threads)
+            t.join();
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], want) << "round " << round << ", thread " << i;
+        EXPECT_EQ(coverageThrough(mask), want) << "round " << round << ", afterwards";
     }
 }
