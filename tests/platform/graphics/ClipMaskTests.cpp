@@ -86,22 +86,6 @@ TEST(ClipToMask, AStretchedMaskDoesNotFadeAtItsBorder)
 
 namespace {
 
-// Premultiplied pixels of every kind: opaque, partly covered, clear, with colours that differ
-// per pixel so that a shifted or resampled copy shows.
-Image patchworkImage(int width, int height)
-{
-    std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = bytes.data() + (std::size_t(y) * width + x) * 4;
-            const int a = (x * 37 + y * 91) % 256;
-            p[3] = std::uint8_t(a);
-            p[2] = std::uint8_t(a * ((x * 13) % 256) / 255);
-            p[1] = std::uint8_t(a * ((y * 29) % 256) / 255);
-            p[0] = std::uint8_t(a * ((x * y) % 256) / 255);
-        }
-    return Image::createBGRAFromBytes(bytes.data(), width, height);
-}
 
 Image rampMask(int width, int height)
 {
@@ -127,7 +111,7 @@ std::vector<std::uint8_t> maskedImageDraw(const Rect& rect, bool secondOpaqueMas
         ctx->clipToMask(Rect(0, 0, kSide, kSide), Image::createGrayFromBytes(full.data(), kSide, kSide));
     }
     ctx->concatCTM(ctm);
-    ctx->drawImage(rect, patchworkImage(12, 10));
+    ctx->drawImage(rect, graphics_test::patchworkImage(12, 10));
     return std::vector<std::uint8_t>(ctx->data(), ctx->data() + std::size_t(ctx->bytesPerRow()) * kSide);
 }
 

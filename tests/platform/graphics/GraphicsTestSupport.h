@@ -5,7 +5,9 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace graphics_test {
 
@@ -31,6 +33,23 @@ inline bool near(const std::array<int, 4>& got, const std::array<int, 4>& want, 
         }
     }
     return true;
+}
+
+// Premultiplied pixels of every kind: opaque, partly covered, clear, with colours that differ
+// per pixel so that a shifted, resampled or half-drawn copy shows.
+inline platform::Image patchworkImage(int width, int height)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = bytes.data() + (std::size_t(y) * width + x) * 4;
+            const int a = (x * 37 + y * 91) % 256;
+            p[3] = std::uint8_t(a);
+            p[2] = std::uint8_t(a * ((x * 13) % 256) / 255);
+            p[1] = std::uint8_t(a * ((y * 29) % 256) / 255);
+            p[0] = std::uint8_t(a * ((x * y) % 256) / 255);
+        }
+    return platform::Image::createBGRAFromBytes(bytes.data(), width, height);
 }
 
 } // namespace graphics_test

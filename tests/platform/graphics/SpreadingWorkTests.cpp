@@ -230,21 +230,6 @@ namespace {
 
 constexpr int kPicture = 530;
 
-// Premultiplied pixels that differ from one to the next, some clear, some partly covered.
-Image patchwork(int width, int height)
-{
-    std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = bytes.data() + (std::size_t(y) * width + x) * 4;
-            const int a = (x * 37 + y * 91) % 256;
-            p[3] = std::uint8_t(a);
-            p[2] = std::uint8_t(a * ((x * 13) % 256) / 255);
-            p[1] = std::uint8_t(a * ((y * 29) % 256) / 255);
-            p[0] = std::uint8_t(a * ((x * y) % 256) / 255);
-        }
-    return Image::createBGRAFromBytes(bytes.data(), width, height);
-}
 
 // Coverage from the alpha of a colour picture, or the grey of a grey one.
 Image coverage(bool grey)
@@ -255,7 +240,7 @@ Image coverage(bool grey)
             bytes[i] = std::uint8_t((i * 11 + i / kPicture * 5) % 256);
         return Image::createGrayFromBytes(bytes.data(), kPicture, kPicture);
     }
-    return patchwork(kPicture, kPicture);
+    return graphics_test::patchworkImage(kPicture, kPicture);
 }
 
 struct MaskedDraw {
@@ -281,7 +266,7 @@ std::vector<std::uint8_t> maskedDraw(const MaskedDraw& d, const GraphicsContext:
     if (d.clipPath)
         c->clipToPath(Path::fromEllipseInRect(Rect(0, 0, 520, 500)));
     c->concatCTM(d.ctm);
-    c->drawImage(d.rect, patchwork(int(d.image.width), int(d.image.height)));
+    c->drawImage(d.rect, graphics_test::patchworkImage(int(d.image.width), int(d.image.height)));
     c->restoreGState();
     if (loop)
         c->endSpreadingWork();
