@@ -98,6 +98,25 @@ std::shared_ptr<const std::uint8_t> allocateBytesToOverwrite(std::size_t count)
         memory, [](const std::uint8_t* p) { std::free(const_cast<std::uint8_t*>(p)); });
 }
 
+// The pixels of a texture made over handed-over memory, to become an immutable pixel image
+// without a copy: only when nothing but this store holds the texture (no copy of the descriptor
+// shares the store, no pass or buffer holds the texture), so nobody can write them afterwards.
+// Null otherwise, or for a texture of other rows than 4 x width bytes.
+template <typename Store>
+std::shared_ptr<const std::uint8_t> bytesToTakeBackFrom(const std::shared_ptr<Store>& store)
+{
+    if (!store || store.use_count() != 1 || !store->texture || store->texture.use_count() != 1)
+        return nullptr;
+    platform::gpu::Texture& texture = *store->texture;
+    if (!texture.handedOverBytes() || texture.pixelFormat() != platform::gpu::PixelFormat::BGRA8Unorm ||
+        texture.sampleCount() != 1 || texture.bytesPerRow() != std::size_t(texture.width()) * 4)
+        return nullptr;
+    // Whatever the texture still owes its memory lands first.
+    if (texture.bytes() != texture.handedOverBytes().get())
+        return nullptr;
+    return texture.handedOverBytes();
+}
+
 // Textures that could not be freed because the quit had begun; they live as long as the process.
 void keepForTheRestOfTheProcess(std::shared_ptr<void> object)
 {
@@ -322,8 +341,12 @@ void MNImageDescriptor::convertToInternalCGImage()
         waitForCommandBufferIfNeeded();
         const auto& texture = m_textureStore->texture;
         const std::size_t bytesPerRow = std::size_t(texture->width()) * 4;
-        // The copy below fills every byte (rows of exactly the texture's width).
-        if (auto bytes = allocateBytesToOverwrite(bytesPerRow * texture->height())) {
+        if (auto bytes = bytesToTakeBackFrom(m_textureStore)) {
+            image = platform::Image::createWithBytes(static_cast<int>(texture->width()),
+                                                     static_cast<int>(texture->height()), bytesPerRow,
+                                                     platform::ImageFormat::bgraPremultiplied(), std::move(bytes));
+        } else if (auto bytes = allocateBytesToOverwrite(bytesPerRow * texture->height())) {
+            // The copy below fills every byte (rows of exactly the texture's width).
             if (texture->getBytes(const_cast<std::uint8_t*>(bytes.get()), bytesPerRow,
                                   platform::gpu::Region::make2D(0, 0, texture->width(), texture->height())))
                 image = platform::Image::createWithBytes(
@@ -383,10 +406,16 @@ void MNImageDescriptor::
         return;
     }
     platform::Image image;
-    if (!m_imageRef.isNull())
+    // Pixels that came out of this descriptor's own bitmap context are held by nobody else: the
+    // texture may take them over instead of copying them. A pixel image may be shared (it was
+    // handed in, or handed out), so its pixels are always copied.
+    const std::uint8_t* ownPixels = nullptr;
+    if (!m_imageRef.isNull()) {
         image = m_imageRef;
-    else if (m_contextRef)
+    } else if (m_contextRef) {
         image = imageFromContext();
+        ownPixels = image.data();
+    }
     if (image.isNull()) {
         if (!m_contextRef)
             logLine("NO CONVERSION TO METALTEXTURE POSSIBLE MNImageDescriptor");
@@ -406,12 +435,18 @@ void MNImageDescriptor::
     descriptor.usage = platform::gpu::TextureUsageShaderRead | platform::gpu::TextureUsageShaderWrite |
                        platform::gpu::TextureUsageRenderTarget;
     descriptor.storageMode = platform::gpu::StorageMode::Managed;
-    auto texture = device->newTexture(descriptor);
-    if (!texture ||
-        !texture->replaceRegion(platform::gpu::Region::make2D(0, 0, texture->width(), texture->height()), 0,
-                                bgra.data(), bgra.bytesPerRow())) {
-        m_imageRef = image;
-        return;
+    TexturePointer texture;
+    if (ownPixels && bgra.data() == ownPixels && bgra.dataSize() == descriptor.byteLength())
+        texture = device->newTextureOverBytes(
+            descriptor, std::const_pointer_cast<std::uint8_t>(bgra.sharedBytes()));
+    if (!texture) {
+        texture = device->newTexture(descriptor);
+        if (!texture ||
+            !texture->replaceRegion(platform::gpu::Region::make2D(0, 0, texture->width(), texture->height()), 0,
+                                    bgra.data(), bgra.bytesPerRow())) {
+            m_imageRef = image;
+            return;
+        }
     }
     releaseAllForms();
     m_size = bgra.size();

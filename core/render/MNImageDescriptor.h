@@ -17,6 +17,11 @@
 // immutable; a bitmap context belongs to one descriptor; a texture shared by copies is
 // duplicated by the first writer (metalTextureForWriting).
 //
+// The bitmap context's own bytes become the texture without a copy (nobody else holds them),
+// and such a texture's bytes become the pixel image without a copy once nothing but this
+// descriptor holds the texture; a pixel image converted to a texture is always copied, since
+// others may hold it.
+//
 // Sizes: conversions to a texture shrink what exceeds the accelerated context's maximum, and
 // conversions into memory shrink what exceeds the cairo family's maximum or the pixel budget
 // of one bitmap; both are logged and the descriptor's size follows. A descriptor with no form

@@ -78,6 +78,11 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
     return Texture::create(descriptor, account_);
 }
 
+std::shared_ptr<Texture> Device::newTextureOverBytes(const TextureDescriptor& descriptor, std::shared_ptr<uint8_t> bytes)
+{
+    return Texture::createOverBytes(descriptor, std::move(bytes), account_);
+}
+
 std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor, Heap* heap, bool* fromHeap)
 {
     if (heap) {

@@ -52,6 +52,9 @@ public:
     // From the heap when it takes the texture, otherwise a plain allocation of the device;
     // `fromHeap` (optional) says which happened.
     std::shared_ptr<Texture> newTexture(const TextureDescriptor& descriptor, Heap* heap, bool* fromHeap = nullptr);
+    // Over memory handed over by the caller, without a copy (Texture::createOverBytes), charged
+    // to the device like any texture.
+    std::shared_ptr<Texture> newTextureOverBytes(const TextureDescriptor& descriptor, std::shared_ptr<uint8_t> bytes);
     std::shared_ptr<Heap> newHeap(uint64_t size, StorageMode mode = StorageMode::Private);
 
     std::shared_ptr<CommandQueue> newCommandQueue();

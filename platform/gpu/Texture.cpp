@@ -142,6 +142,23 @@ std::shared_ptr<Texture> Texture::create(const TextureDescriptor& descriptor, st
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::createOverBytes(const TextureDescriptor& descriptor, std::shared_ptr<uint8_t> bytes,
+                                                  std::shared_ptr<MemoryAccount> deviceAccount)
+{
+    std::string why;
+    if (!descriptor.validate(&why)) {
+        logDiagnostic("texture refused: %s", why.c_str());
+        return nullptr;
+    }
+    if (!bytes || descriptor.sampleCount != 1) {
+        logDiagnostic("texture over handed-over bytes refused");
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(descriptor, bytes.get(), std::move(deviceAccount), nullptr);
+    texture->handedOver_ = std::move(bytes);
+    return texture;
+}
+
 Texture::Texture(const TextureDescriptor& descriptor, uint8_t* storage, std::shared_ptr<MemoryAccount> deviceAccount,
                  std::shared_ptr<MemoryAccount> heapAccount)
     : descriptor_(descriptor), storage_(storage), deviceAccount_(std::move(deviceAccount)),
@@ -158,7 +175,9 @@ Texture::~Texture()
         deviceAccount_->release(allocatedSize() + runTableBytes());
     if (heapAccount_)
         heapAccount_->release(allocatedSize());
-    releaseStorage(storage_, descriptor_.byteLength());
+    // Handed-over memory goes back with its own holder's release, never into the pool.
+    if (!handedOver_)
+        releaseStorage(storage_, descriptor_.byteLength());
 }
 
 void Texture::payZeros() const

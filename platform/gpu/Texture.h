@@ -25,6 +25,14 @@ public:
     static std::shared_ptr<Texture> create(const TextureDescriptor& descriptor,
                                            std::shared_ptr<MemoryAccount> deviceAccount,
                                            std::shared_ptr<MemoryAccount> heapAccount = nullptr);
+    // A single-sample texture whose storage is memory handed over by the caller, without a
+    // copy: `bytes` holds descriptor.byteLength() bytes in the layout above, and the texture
+    // keeps them alive. Handing them over means nobody else reads or writes them while the
+    // texture lives (a picture layer's bytes become the texture a kernel works on in place).
+    // Null for an invalid or multisample descriptor, or without bytes.
+    static std::shared_ptr<Texture> createOverBytes(const TextureDescriptor& descriptor,
+                                                    std::shared_ptr<uint8_t> bytes,
+                                                    std::shared_ptr<MemoryAccount> deviceAccount);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -38,6 +46,9 @@ public:
     uint32_t usage() const { return descriptor_.usage; }
     StorageMode storageMode() const { return descriptor_.storageMode; }
     bool isFromHeap() const { return heapAccount_ != nullptr; }
+    // The memory handed over at creation (createOverBytes), null for storage of the texture's
+    // own. Its holder may take it back as pixels once nothing else holds the texture.
+    const std::shared_ptr<uint8_t>& handedOverBytes() const { return handedOver_; }
     uint64_t allocatedSize() const { return descriptor_.byteLength(); }
 
     size_t bytesPerPixel() const { return platform::gpu::bytesPerPixel(descriptor_.pixelFormat); }
@@ -118,6 +129,7 @@ private:
     std::shared_ptr<MemoryAccount> deviceAccount_;
     std::shared_ptr<MemoryAccount> heapAccount_;
     std::string label_;
+    std::shared_ptr<uint8_t> handedOver_;
     mutable std::atomic<bool> owesZeros_{false};
     mutable std::atomic<bool> holdsRuns_{false};
     std::unique_ptr<SampleRunTable> runs_;

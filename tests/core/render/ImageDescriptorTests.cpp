@@ -451,3 +451,145 @@ TEST(ImageDescriptor, ADrawingContextOnAnExistingDescriptorHasItsWholePixelSize)
     EXPECT_NE(descriptor->contentMagicNumber(), before);
     EXPECT_EQ(bgraAt(descriptor->createCGImageRef(), 0, 0)[3], 255);
 }
+
+namespace {
+
+bool sameBytes(const Image& a, const Image& b)
+{
+    const Image x = a.convertedToBGRA(), y = b.convertedToBGRA();
+    if (x.isNull() || y.isNull() || x.width() != y.width() || x.height() != y.height())
+        return false;
+    for (int row = 0; row < x.height(); ++row)
+        if (std::memcmp(x.data() + std::size_t(row) * x.bytesPerRow(), y.data() + std::size_t(row) * y.bytesPerRow(),
+                        std::size_t(x.width()) * 4) != 0)
+            return false;
+    return true;
+}
+
+// What a blur of the picture gives through the route that always copies (the picture is held
+// by the caller, so the texture cannot take its bytes over).
+Image blurredByCopying(const Image& picture, double radius, int times = 1)
+{
+    auto d = MNImageDescriptor::initWithCGImageRef(picture);
+    for (int i = 0; i < times; ++i) {
+        d->useMetalToBlurWithRadiusWithCommandBuffer(radius, nullptr);
+        d = MNImageDescriptor::initWithCGImageRef(d->createCGImageRef());
+    }
+    return d->createCGImageRef();
+}
+
+void paintOver(MNImageDescriptor& layer, Color color, Rect rect)
+{
+    auto* context = layer.beginAccessingCGContext();
+    ASSERT_TRUE(context);
+    context->setFillColor(color);
+    context->fillRect(rect);
+    layer.endAccessingCGContext();
+}
+
+} // namespace
+
+// A layer drawn in its own bitmap hands its bytes to the texture a kernel blurs in place, and the
+// texture's bytes come back as the picture, with no copy either way. Whatever was handed out on
+// the way (a picture, a copy of the descriptor, the texture itself) keeps its pixels when the
+// layer is drawn into again afterwards, or when the others write what they hold.
+TEST(ImageDescriptor, ALayersBytesBecomeItsTextureAndItsPictureWithoutAnyoneSeeingThemChange)
+{
+    constexpr int kWidth = 48, kHeight = 36;
+    constexpr double kRadius = 2;
+    const Rect whole(0, 0, kWidth, kHeight);
+    struct Made {
+        std::shared_ptr<MNImageDescriptor> layer;
+        const std::uint8_t* bytes = nullptr; // the layer bitmap's own pixels
+        Image drawn;                         // a copy of them as drawn
+    };
+    const auto make = [&](bool handBytesIn) {
+        void* bytes = handBytesIn ? std::malloc(std::size_t(kWidth) * kHeight * 4) : nullptr;
+        Made made;
+        made.layer = MNImageDescriptor::initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(
+            kWidth, kHeight, bytes, platform::ColorSpace::GenericRGB, false);
+        paintOver(*made.layer, Color::rgb(0, 0, 0, 1), whole);
+        paintOver(*made.layer, Color::rgb(0.2, 0.6, 1, 0.8), Rect(5, 4, 20, 12));
+        paintOver(*made.layer, Color::rgb(1, 0.5, 0, 1), Rect(30, 20, 9, 9));
+        made.bytes = made.layer->contextRef()->data();
+        made.drawn = made.layer->contextRef()->makeImageCopy();
+        return made;
+    };
+    struct Case {
+        const char* name;
+        bool handBytesIn;
+        std::function<void(Made&)> run;
+    };
+    const Case cases[] = {
+        {"blurred and read back, then drawn into again", false,
+         [&](Made& m) {
+             m.layer->useMetalToBlurWithRadiusWithCommandBuffer(kRadius, nullptr);
+             EXPECT_EQ(m.layer->metalTexture()->bytes(), m.bytes) << "the texture is the layer's bytes";
+             const Image blurred = m.layer->createCGImageRef();
+             EXPECT_EQ(blurred.data(), m.bytes) << "the picture is the texture's bytes";
+             EXPECT_TRUE(sameBytes(blurred, blurredByCopying(m.drawn, kRadius)));
+             paintOver(*m.layer, Color::white(), whole);
+             EXPECT_TRUE(sameBytes(blurred, blurredByCopying(m.drawn, kRadius))) << "the picture handed out";
+             EXPECT_EQ(bgraAt(m.layer->createCGImageRef(), 3, 3), (std::array<int, 4>{255, 255, 255, 255}));
+         }},
+        {"with bytes handed in at creation", true,
+         [&](Made& m) {
+             m.layer->useMetalToBlurWithRadiusWithCommandBuffer(kRadius, nullptr);
+             const Image blurred = m.layer->createCGImageRef();
+             EXPECT_EQ(blurred.data(), m.bytes);
+             paintOver(*m.layer, Color::white(), whole);
+             EXPECT_TRUE(sameBytes(blurred, blurredByCopying(m.drawn, kRadius)));
+         }},
+        {"a copy of the descriptor shares the texture, then blurs it", false,
+         [&](Made& m) {
+             m.layer->convertToInternalMetalTextureWithMetalCommandBufferForTextureAndDrawingContextToSuspendWhenCreatingMetalImage(
+                 nullptr, nullptr);
+             EXPECT_EQ(m.layer->metalTexture()->bytes(), m.bytes);
+             auto copy = copyOf(m.layer);
+             const Image picture = m.layer->createCGImageRef();
+             copy->useMetalToBlurWithRadiusWithCommandBuffer(kRadius, nullptr);
+             EXPECT_TRUE(sameBytes(copy->createCGImageRef(), blurredByCopying(m.drawn, kRadius)));
+             paintOver(*m.layer, Color::white(), whole);
+             EXPECT_TRUE(sameBytes(picture, m.drawn)) << "the original's picture";
+         }},
+        {"someone holds the texture and writes it later", false,
+         [&](Made& m) {
+             m.layer->useMetalToBlurWithRadiusWithCommandBuffer(kRadius, nullptr);
+             auto held = m.layer->metalTexture();
+             const Image picture = m.layer->createCGImageRef();
+             held->fill({1, 1, 1, 1});
+             EXPECT_TRUE(sameBytes(picture, blurredByCopying(m.drawn, kRadius)));
+             paintOver(*m.layer, Color::rgb(0, 1, 0, 1), whole);
+             const std::uint8_t* first = held->bytes();
+             EXPECT_EQ((std::array<int, 4>{first[0], first[1], first[2], first[3]}), (std::array<int, 4>{255, 255, 255, 255}))
+                 << "the texture held";
+         }},
+        {"read back, then blurred again while the first picture is held", false,
+         [&](Made& m) {
+             m.layer->useMetalToBlurWithRadiusWithCommandBuffer(kRadius, nullptr);
+             const Image once = m.layer->createCGImageRef();
+             m.layer->useMetalToBlurWithRadiusWithCommandBuffer(kRadius, nullptr);
+             const Image twice = m.layer->createCGImageRef();
+             EXPECT_TRUE(sameBytes(once, blurredByCopying(m.drawn, kRadius)));
+             EXPECT_TRUE(sameBytes(twice, blurredByCopying(m.drawn, kRadius, 2)));
+             paintOver(*m.layer, Color::white(), whole);
+             EXPECT_TRUE(sameBytes(once, blurredByCopying(m.drawn, kRadius)));
+             EXPECT_TRUE(sameBytes(twice, blurredByCopying(m.drawn, kRadius, 2)));
+         }},
+        {"a picture taken from the layer before the blur", false,
+         [&](Made& m) {
+             const Image before = m.layer->createCGImageRef();
+             m.layer->useMetalToBlurWithRadiusWithCommandBuffer(kRadius, nullptr);
+             EXPECT_TRUE(sameBytes(before, m.drawn));
+             EXPECT_TRUE(sameBytes(m.layer->createCGImageRef(), blurredByCopying(m.drawn, kRadius)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Made made = make(c.handBytesIn);
+        ASSERT_TRUE(made.bytes);
+        ASSERT_FALSE(sameBytes(blurredByCopying(made.drawn, kRadius), made.drawn)) << "the blur shows";
+        c.run(made);
+        made.layer->teardown();
+    }
+}

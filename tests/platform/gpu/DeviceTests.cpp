@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 using namespace gputest;
 
@@ -110,6 +112,66 @@ TEST(Texture, KeepsUsageAndStorageAndCopiesRegions)
     EXPECT_FALSE(t->getBytes(back, 8, Region::make2D(0, 2, 2, 2)));          // past the bottom
     auto ms = device->newTexture(TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, 2, 2, 4));
     EXPECT_FALSE(ms->getBytes(back, 8, Region::make2D(0, 0, 2, 2)));
+}
+
+// A texture over memory handed over by its caller: the very bytes are its pixels (reads and
+// writes land in them), the device is charged for them as for any texture, and they go back
+// through the holder's own release, once, after both the texture and the caller let go. A large
+// block never goes into the pool of reused texture memory (which would later unmap memory it
+// does not own, or hand it to the next texture while its holder still frees it).
+TEST(Texture, OverHandedOverBytesUsesThemAndGivesThemBackToTheirHolder)
+{
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+    };
+    for (const Case& c : {Case{"small", 5, 3}, Case{"as large as a picture layer", 2048, 1100}}) {
+        SCOPED_TRACE(c.name);
+        auto device = Device::create("CPU", 1ull << 32);
+        const auto d = TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, c.width, c.height);
+        const size_t length = size_t(c.width) * c.height * 4;
+        int released = 0;
+        auto* memory = static_cast<uint8_t*>(std::malloc(length));
+        ASSERT_NE(memory, nullptr);
+        std::memset(memory, 0x5a, length);
+        std::shared_ptr<uint8_t> bytes(memory, [&released](uint8_t* p) {
+            ++released;
+            std::free(p);
+        });
+        auto texture = device->newTextureOverBytes(d, bytes);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->bytes(), memory);
+        EXPECT_EQ(texture->handedOverBytes(), bytes);
+        EXPECT_EQ(device->currentAllocatedSize(), length);
+        EXPECT_EQ(pixelAt(*texture, c.width - 1, c.height - 1), (std::array<uint8_t, 4>{0x5a, 0x5a, 0x5a, 0x5a}))
+            << "the handed-over pixels, not cleared";
+        const uint8_t pixel[4] = {1, 2, 3, 4};
+        ASSERT_TRUE(texture->replaceRegion(Region::make2D(c.width - 1, 0, 1, 1), 0, pixel, 4));
+        EXPECT_EQ(std::memcmp(memory + (c.width - 1) * 4, pixel, 4), 0) << "writes land in the handed-over bytes";
+
+        texture.reset();
+        EXPECT_EQ(device->currentAllocatedSize(), 0u);
+        EXPECT_EQ(released, 0) << "the holder still has them";
+        EXPECT_EQ(memory[(c.width - 1) * 4 + 3], 4);
+        bytes.reset();
+        EXPECT_EQ(released, 1);
+        // Textures made after it get memory of their own, cleared.
+        for (int i = 0; i < 2; ++i) {
+            auto next = device->newTexture(d);
+            ASSERT_NE(next, nullptr);
+            EXPECT_NE(next->bytes(), memory);
+            EXPECT_EQ(pixelAt(*next, c.width - 1, 0), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+        }
+    }
+    auto device = Device::create();
+    auto bytes = std::shared_ptr<uint8_t>(new uint8_t[4 * 4 * 4 * 4], std::default_delete<uint8_t[]>());
+    EXPECT_EQ(device->newTextureOverBytes(TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, 4, 4, 4), bytes),
+              nullptr);
+    EXPECT_EQ(device->newTextureOverBytes(TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, 4, 4), nullptr), nullptr);
+    auto empty = TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, 4, 4);
+    empty.width = 0;
+    EXPECT_EQ(device->newTextureOverBytes(empty, bytes), nullptr);
+    EXPECT_EQ(bytes.use_count(), 1) << "a refused texture keeps nothing";
 }
 
 TEST(Heap, AccountsItsTexturesAndFallsBackWhenFull)
