@@ -5,6 +5,7 @@
 #include "core/model/MNSnappingPairAnswers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <typeinfo>
 
@@ -135,7 +136,40 @@ void MNSnappingGeometryAxisIndex::candidatesForMovingGeometry(const MNBaseSnappi
                 out.push_back(point.index);
         }
     }
-    std::sort(out.begin(), out.end());
+    putInListOrder(out);
+}
+
+void MNSnappingGeometryAxisIndex::putInListOrder(std::vector<std::uint32_t>& indices)
+{
+    if (indices.size() < 2)
+        return;
+    // The indices are distinct (each geometry sits in one range of one kind). Many of them over
+    // a short stretch of the list (a moving edge meets its whole row) come out in order from a
+    // bit per index faster than from a sort; a few spread wide are sorted.
+    std::uint32_t low = indices.front(), high = indices.front();
+    for (const std::uint32_t i : indices) {
+        low = std::min(low, i);
+        high = std::max(high, i);
+    }
+    const std::size_t firstWord = low >> 6, lastWord = high >> 6;
+    if (lastWord - firstWord + 1 > 2 * indices.size()) {
+        std::sort(indices.begin(), indices.end());
+        return;
+    }
+    thread_local std::vector<std::uint64_t> bits;
+    if (bits.size() <= lastWord)
+        bits.resize(lastWord + 1, 0);
+    for (const std::uint32_t i : indices)
+        bits[i >> 6] |= std::uint64_t(1) << (i & 63);
+    indices.clear();
+    for (std::size_t word = firstWord; word <= lastWord; ++word) {
+        std::uint64_t set = bits[word];
+        bits[word] = 0;
+        while (set) {
+            indices.push_back(static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(set))));
+            set &= set - 1;
+        }
+    }
 }
 
 MNSnappingGeometryAxisIndex::Mover MNSnappingGeometryAxisIndex::moverFor(const MNBaseSnappingGeometry& moving)

@@ -56,6 +56,8 @@ private:
         std::uint32_t index;
         bool operator<(const Keyed& b) const { return key < b.key; }
     };
+    // Ascending order of distinct list indices.
+    static void putInListOrder(std::vector<std::uint32_t>& indices);
     static void appendInRange(const std::vector<Keyed>& sorted, double low, double high, std::vector<std::uint32_t>& out);
 
     // Horizontal lines at least 0.01 long, and the shorter ones (those without length too): a

@@ -97,6 +97,24 @@ TEST(SnappingGeometryAxisIndex, LeavesOutOnlyGeometryFartherThanTheDistanceAndKe
             }
         }
     }
+    // Each answer depends on its question alone: asked again in the opposite order, every
+    // question gets the same list.
+    std::vector<std::vector<std::uint32_t>> forward, backward;
+    for (const auto& moving : movers)
+        for (const platform::Point delta : deltas)
+            for (const double distance : distances) {
+                forward.emplace_back();
+                index.candidatesForMovingGeometry(*moving, delta, distance, forward.back());
+            }
+    for (auto m = movers.rbegin(); m != movers.rend(); ++m)
+        for (auto d = std::rbegin(deltas); d != std::rend(deltas); ++d)
+            for (auto r = std::rbegin(distances); r != std::rend(distances); ++r) {
+                backward.emplace_back();
+                index.candidatesForMovingGeometry(**m, *d, *r, backward.back());
+            }
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(forward, backward);
+
     // The horizontal, vertical and point geometry far from a moving point is left out; the
     // slanted lines, circles and geometry that is not finite (four kinds in ten) stay.
     EXPECT_GT(asked, 0u);
