@@ -65,6 +65,10 @@ void MNDocumentCanvasView::updateHandles()
                 *this, &evenIfCursorIsNotInCanvasView))
             continue;
         const auto handles = provider->handlesForCanvas(*this);
+        // Where this provider's handle layers belong: looked up once for all its handles
+        // (a drag of many objects lays out every handle of each at every step).
+        bool targetKnown = false;
+        MNDocumentCanvasViewObjectsContainerLayer::LayerPointer target;
         for (const auto& handle : handles) {
             if (!handle)
                 continue;
@@ -73,10 +77,13 @@ void MNDocumentCanvasView::updateHandles()
             const auto layer = layerOfHandle(*handle);
             if (m_isCurrentlyLiveZooming)
                 continue;
-            const auto container = provider->objectsContainerToAssociateHandlesWith();
-            const auto containerLayer =
-                container ? objectsContainerLayerForObjectsContainer(container) : nullptr;
-            const auto target = containerLayer ? containerLayer->handleContainerLayer() : nullptr;
+            if (!targetKnown) {
+                const auto container = provider->objectsContainerToAssociateHandlesWith();
+                const auto containerLayer =
+                    container ? objectsContainerLayerForObjectsContainer(container) : nullptr;
+                target = containerLayer ? containerLayer->handleContainerLayer() : nullptr;
+                targetKnown = true;
+            }
             if (layer->superLayer() != target) {
                 layer->removeFromSuperLayer();
                 if (target)

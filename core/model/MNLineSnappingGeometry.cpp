@@ -3,6 +3,7 @@
 #include "core/model/MNPointSnappingGeometry.h"
 #include "core/model/MNSimilarityKeyFormatting.h"
 #include "core/model/MNSnappingMath.h"
+#include "core/model/MNSnappingPairAnswers.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "platform/foundation/ClassBuilder.h"
 
@@ -11,22 +12,7 @@
 
 using namespace MNSnappingMath;
 
-namespace {
-// The parameter of p along a→b and its foot; 0 and a for a line without length.
-struct Foot {
-    double t;
-    platform::Point q;
-};
-Foot footOnLine(platform::Point p, platform::Point a, platform::Point b)
-{
-    const platform::Point d = subtract(b, a);
-    const double dd = dot(d, d);
-    if (dd == 0)
-        return {0.0, a};
-    const double t = dot(subtract(p, a), d) / dd;
-    return {t, add(a, scaled(d, t))};
-}
-} // namespace
+using MNSnappingPairAnswers::footOnLine;
 
 const platform::ClassInfo& MNLineSnappingGeometry::classInfo()
 {
@@ -59,44 +45,18 @@ bool MNLineSnappingGeometry::
 
     if (moving.kind() == Kind::Line) {
         const auto& line = static_cast<const MNLineSnappingGeometry&>(moving);
-        const platform::Point s = line.startPoint();
-        const platform::Point e = line.endPoint();
-        const bool bothUpright = std::fabs(a.x - b.x) < 0.01 && std::fabs(s.x - e.x) < 0.01;
-        if (!bothUpright) {
-            const float ownSlope = static_cast<float>((a.y - b.y) / (a.x - b.x));
-            const float movingSlope = static_cast<float>((s.y - e.y) / (s.x - e.x));
-            // A difference that is not a number counts as parallel.
-            if (std::fabs(ownSlope - movingSlope) >= 0.01f)
-                return false;
-        }
-        const platform::Point p = add(s, delta);
-        if (!hasLength) {
-            // A line without length has no direction to slide along; it acts as its point
-            // (a full-weight match, never an infinitely strong one).
-            if (limited)
-                return false;
-            *returnDelta = subtract(a, p);
-            *priorityFactor = 1.0f;
-            return true;
-        }
-        const Foot foot = footOnLine(p, a, b);
-        const bool onLine = length(subtract(p, foot.q)) < 0.001f;
-        if (limited && !onLine)
-            return false;
-        *returnDelta = subtract(foot.q, p);
-        *priorityFactor = priorityFactorForSegmentParameter(foot.t);
-        return true;
+        return MNSnappingPairAnswers::lineToMovingLine(a, b, line.startPoint(), line.endPoint(), delta, limited,
+                                                       returnDelta, priorityFactor);
     }
 
     if (moving.kind() != Kind::Point)
         return false;
-    const platform::Point p = add(static_cast<const MNPointSnappingGeometry&>(moving).point(), delta);
+    const platform::Point q = static_cast<const MNPointSnappingGeometry&>(moving).point();
     if (!limited) {
-        const Foot foot = footOnLine(p, a, b);
-        *returnDelta = subtract(foot.q, p);
-        *priorityFactor = priorityFactorForSegmentParameter(foot.t);
+        MNSnappingPairAnswers::lineToMovingPoint(a, b, q, delta, returnDelta, priorityFactor);
         return true;
     }
+    const platform::Point p = add(q, delta);
     if (hasLength && length(subtract(p, footOnLine(p, a, b).q)) < 0.1f) {
         *returnDelta = platform::Point(0, 0);
         *priorityFactor = 1.0f;

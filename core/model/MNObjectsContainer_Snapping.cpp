@@ -421,25 +421,37 @@ platform::Point MNObjectsContainer::
         if (!moving)
             continue;
         const float movingPriority = moving->priority();
-        if (useIndex)
+        // The weighing after an answer, the same for both walks.
+        const auto weigh = [&](std::size_t i, const Geometry& staticGeometry, float staticPriority, platform::Point d,
+                               float factor) {
+            const float distance = length(d);
+            if (!(distance < threshold))
+                return;
+            const float combined = (*priorities)[i] * factor * staticPriority * movingPriority;
+            if (!(combined >= minimumPriority))
+                return;
+            const float score = (1.0f / distance) * (combined * 0.1f + 1.0f);
+            candidates.push_back(Candidate{moving.get(), &staticGeometry, d, score});
+        };
+        if (useIndex) {
+            // Answered from the index's flat coordinates: no call through each geometry.
             index->candidatesForMovingGeometry(*moving, delta, threshold, near);
-        const std::size_t count = useIndex ? near.size() : prioritized->size();
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t i = useIndex ? near[k] : k;
+            const auto mover = MNSnappingGeometryAxisIndex::moverFor(*moving);
+            for (const std::uint32_t i : near) {
+                platform::Point d;
+                float factor = 0;
+                if (index->canSnap(i, mover, delta, &d, &factor))
+                    weigh(i, index->geometry(i), index->priority(i), d, factor);
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < prioritized->size(); ++i) {
             const Geometry& staticGeometry = *(*prioritized)[i];
             platform::Point d;
             float factor = 0;
-            if (!staticGeometry.canSnapToGeometryByMovingGeometryWithInitialGeometryDeltaLimitedToDeltaVectorWithReturnDeltaAndReturnPriorityFactor(
+            if (staticGeometry.canSnapToGeometryByMovingGeometryWithInitialGeometryDeltaLimitedToDeltaVectorWithReturnDeltaAndReturnPriorityFactor(
                     *moving, delta, platform::Point(0, 0), &d, &factor))
-                continue;
-            const float distance = length(d);
-            if (!(distance < threshold))
-                continue;
-            const float combined = (*priorities)[i] * factor * staticGeometry.priority() * movingPriority;
-            if (!(combined >= minimumPriority))
-                continue;
-            const float score = (1.0f / distance) * (combined * 0.1f + 1.0f);
-            candidates.push_back(Candidate{moving.get(), &staticGeometry, d, score});
+                weigh(i, staticGeometry, staticGeometry.priority(), d, factor);
         }
     }
     if (candidates.empty())

@@ -4,6 +4,7 @@
 #include "core/model/MNLineSnappingGeometry.h"
 #include "core/model/MNSimilarityKeyFormatting.h"
 #include "core/model/MNSnappingMath.h"
+#include "core/model/MNSnappingPairAnswers.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/graphics/Path.h"
@@ -39,12 +40,14 @@ bool MNPointSnappingGeometry::
 {
     const bool limited = limit.x != 0 || limit.y != 0;
     if (moving.kind() == Kind::Point) {
-        const auto& q = static_cast<const MNPointSnappingGeometry&>(moving).point();
-        const platform::Point r = subtract(m_point, add(q, delta));
+        platform::Point r;
+        float factor = 0;
+        MNSnappingPairAnswers::pointToMovingPoint(m_point, static_cast<const MNPointSnappingGeometry&>(moving).point(),
+                                                  delta, &r, &factor);
         if (limited && !(std::fabs(r.x) < 0.001 && std::fabs(r.y) < 0.001))
             return false;
         *returnDelta = r;
-        *priorityFactor = 1.0f;
+        *priorityFactor = factor;
         return true;
     }
     if (moving.kind() != Kind::Line)
@@ -53,15 +56,13 @@ bool MNPointSnappingGeometry::
     // In the moving line's frame: the point moves by -delta instead of the line by +delta.
     const auto& line = static_cast<const MNLineSnappingGeometry&>(moving);
     const platform::Point m = line.startPoint();
+    if (!limited) {
+        MNSnappingPairAnswers::pointToMovingLine(m_point, m, line.endPoint(), delta, returnDelta, priorityFactor);
+        return true;
+    }
     const platform::Point o = subtract(line.endPoint(), m);
     const platform::Point h = subtract(m_point, delta);
     const double oo = dot(o, o);
-    if (!limited) {
-        const double lambda = oo != 0 ? dot(subtract(h, m), o) / oo : 0.0;
-        *returnDelta = subtract(h, add(m, scaled(o, lambda)));
-        *priorityFactor = priorityFactorForSegmentParameter(lambda);
-        return true;
-    }
     if (oo != 0) {
         const double lambda = dot(subtract(h, m), o) / oo;
         if (length(subtract(h, add(m, scaled(o, lambda)))) < 0.1f) {

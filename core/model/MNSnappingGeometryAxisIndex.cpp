@@ -2,8 +2,10 @@
 
 #include "core/model/MNLineSnappingGeometry.h"
 #include "core/model/MNPointSnappingGeometry.h"
+#include "core/model/MNSnappingPairAnswers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <typeinfo>
 
@@ -37,9 +39,16 @@ const MNPointSnappingGeometry* plainPoint(const MNBaseSnappingGeometry& geometry
 MNSnappingGeometryAxisIndex::MNSnappingGeometryAxisIndex(const std::vector<std::shared_ptr<MNBaseSnappingGeometry>>& list)
     : m_size(list.size())
 {
+    m_shapes.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto index = static_cast<std::uint32_t>(i);
         const MNBaseSnappingGeometry* geometry = list[i].get();
+        Flat flat{{}, {}, geometry, geometry ? geometry->priority() : 0.0f, Shape::Other};
+        if (const auto* line = geometry ? plainLine(*geometry) : nullptr)
+            flat = Flat{line->startPoint(), line->endPoint(), geometry, flat.priority, Shape::Line};
+        else if (const auto* point = geometry ? plainPoint(*geometry) : nullptr)
+            flat = Flat{point->point(), {}, geometry, flat.priority, Shape::Point};
+        m_shapes.push_back(flat);
         if (const auto* line = geometry ? plainLine(*geometry) : nullptr) {
             const platform::Point a = line->startPoint(), b = line->endPoint();
             if (finite(a) && finite(b)) {
@@ -127,5 +136,83 @@ void MNSnappingGeometryAxisIndex::candidatesForMovingGeometry(const MNBaseSnappi
                 out.push_back(point.index);
         }
     }
-    std::sort(out.begin(), out.end());
+    putInListOrder(out);
+}
+
+void MNSnappingGeometryAxisIndex::putInListOrder(std::vector<std::uint32_t>& indices)
+{
+    if (indices.size() < 2)
+        return;
+    // The indices are distinct (each geometry sits in one range of one kind). Many of them over
+    // a short stretch of the list (a moving edge meets its whole row) come out in order from a
+    // bit per index faster than from a sort; a few spread wide are sorted.
+    std::uint32_t low = indices.front(), high = indices.front();
+    for (const std::uint32_t i : indices) {
+        low = std::min(low, i);
+        high = std::max(high, i);
+    }
+    const std::size_t firstWord = low >> 6, lastWord = high >> 6;
+    if (lastWord - firstWord + 1 > 2 * indices.size()) {
+        std::sort(indices.begin(), indices.end());
+        return;
+    }
+    thread_local std::vector<std::uint64_t> bits;
+    if (bits.size() <= lastWord)
+        bits.resize(lastWord + 1, 0);
+    for (const std::uint32_t i : indices)
+        bits[i >> 6] |= std::uint64_t(1) << (i & 63);
+    indices.clear();
+    for (std::size_t word = firstWord; word <= lastWord; ++word) {
+        std::uint64_t set = bits[word];
+        bits[word] = 0;
+        while (set) {
+            indices.push_back(static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(set))));
+            set &= set - 1;
+        }
+    }
+}
+
+MNSnappingGeometryAxisIndex::Mover MNSnappingGeometryAxisIndex::moverFor(const MNBaseSnappingGeometry& moving)
+{
+    Mover mover{&moving, moving.kind(), {}, {}};
+    if (mover.kind == MNBaseSnappingGeometry::Kind::Point) {
+        mover.start = static_cast<const MNPointSnappingGeometry&>(moving).point();
+    } else if (mover.kind == MNBaseSnappingGeometry::Kind::Line) {
+        mover.start = static_cast<const MNLineSnappingGeometry&>(moving).startPoint();
+        mover.end = static_cast<const MNLineSnappingGeometry&>(moving).endPoint();
+    }
+    return mover;
+}
+
+bool MNSnappingGeometryAxisIndex::canSnap(std::uint32_t index, const Mover& mover, platform::Point delta,
+                                          platform::Point* returnDelta, float* priorityFactor) const
+{
+    using Kind = MNBaseSnappingGeometry::Kind;
+    const Flat& flat = m_shapes[index];
+    // The same branches as the plain geometries' own answers with no limiting direction.
+    if (flat.shape == Shape::Point) {
+        if (mover.kind == Kind::Point) {
+            MNSnappingPairAnswers::pointToMovingPoint(flat.a, mover.start, delta, returnDelta, priorityFactor);
+            return true;
+        }
+        if (mover.kind == Kind::Line) {
+            MNSnappingPairAnswers::pointToMovingLine(flat.a, mover.start, mover.end, delta, returnDelta, priorityFactor);
+            return true;
+        }
+        return false;
+    }
+    if (flat.shape == Shape::Line) {
+        if (mover.kind == Kind::Line)
+            return MNSnappingPairAnswers::lineToMovingLine(flat.a, flat.b, mover.start, mover.end, delta, false,
+                                                           returnDelta, priorityFactor);
+        if (mover.kind == Kind::Point) {
+            MNSnappingPairAnswers::lineToMovingPoint(flat.a, flat.b, mover.start, delta, returnDelta, priorityFactor);
+            return true;
+        }
+        return false;
+    }
+    return flat.geometry &&
+           flat.geometry
+               ->canSnapToGeometryByMovingGeometryWithInitialGeometryDeltaLimitedToDeltaVectorWithReturnDeltaAndReturnPriorityFactor(
+                   *mover.geometry, delta, platform::Point(0, 0), returnDelta, priorityFactor);
 }

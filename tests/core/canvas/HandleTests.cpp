@@ -3,6 +3,7 @@
 // the handle selection.
 
 #include "HandleTestSupport.h"
+#include "TwoCanvasDocument.h"
 
 #include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
@@ -15,6 +16,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -360,4 +365,94 @@ TEST(Handles, DelegatesHearOfRebuildsThatLeaveOrChangeHandles)
     v.updateHandles();
     EXPECT_EQ(delegate->updates, afterDeselecting);
     v.removeDelegate(delegate);
+}
+
+namespace {
+
+// What a handle shows: where its layer is, in which container, how it is stacked and shown.
+struct HandleLook {
+    std::string identifier;
+    const void* provider;
+    Point position;
+    Rect frame;
+    const void* container;
+    double zOrder;
+    bool hidden;
+    bool operator==(const HandleLook&) const = default;
+};
+
+std::vector<HandleLook> looksOf(const MNDocumentCanvasView& view)
+{
+    std::vector<HandleLook> looks;
+    for (const auto& handle : view.currentHandles()) {
+        const auto layer = layerOf(handle);
+        looks.push_back({handle->identifier(), handle->object().get(), handle->position(),
+                         layer ? layer->frame() : Rect(), layer ? layer->superLayer().get() : nullptr,
+                         layer ? layer->zOrder() : -1, layer ? layer->hidden() : true});
+    }
+    std::sort(looks.begin(), looks.end(), [](const HandleLook& a, const HandleLook& b) {
+        return std::tie(a.provider, a.identifier) < std::tie(b.provider, b.identifier);
+    });
+    return looks;
+}
+
+} // namespace
+
+TEST(Handles, AfterEveryDragStepTheHandlesOfShapesOnTwoCanvasesEqualFreshlyMadeOnes)
+{
+    auto document = documentcanvastest::twoCanvasDocument();
+    document->setUndoManager(std::make_shared<platform::UndoManager>());
+    auto first = document->primaryObjectsContainer();
+    auto second = document->objectsContainers().at(1);
+    auto view = MNDocumentCanvasView::create(Size(1400, 900));
+    view->setIsInWindow(true);
+    view->setDocument(document);
+    view->forceSynchronousRelayout();
+    ASSERT_TRUE(documentcanvastest::waitForRebuilds(*view));
+    platform::RunLoop::main().runUntilIdle();
+    const auto firstLayer = view->objectsContainerLayerForObjectsContainer(first);
+    const auto secondLayer = view->objectsContainerLayerForObjectsContainer(second);
+    ASSERT_TRUE(firstLayer && secondLayer);
+
+    // Two shapes on the first canvas are dragged; each canvas keeps its own handles apart.
+    const MNBaseObjectList dragged{first->objects().at(0), first->objects().at(1)};
+    view->setSelectedObjects(dragged);
+    view->mouseEnteredAtPoint(Point(1, 1), nullptr);
+    const Point press = firstLayer->convertObjectSpacePointToView(Point(100, 70));
+    view->mouseDownAtPoint(press, 0, 1, nullptr);
+    const Point steps[] = {{7, 3}, {19.5, -4.25}, {-12, 30}, {0.5, 0.5}, {60, 11}};
+    std::vector<HandleLook> before = looksOf(*view);
+    for (const Point step : steps) {
+        SCOPED_TRACE(std::to_string(step.x) + " " + std::to_string(step.y));
+        view->mouseDraggedToPoint(Point(press.x + step.x, press.y + step.y), 0, 1, nullptr);
+        platform::RunLoop::main().runUntilIdle();
+        const auto duringDrag = looksOf(*view);
+        ASSERT_EQ(duringDrag.size(), 18u) << "nine handles of each dragged shape";
+        ASSERT_EQ(before.size(), duringDrag.size());
+        for (std::size_t i = 0; i < duringDrag.size(); ++i)
+            EXPECT_NE(before[i].position, duringDrag[i].position) << "the step moved " << duringDrag[i].identifier;
+        before = duringDrag;
+        for (const auto& look : duringDrag)
+            EXPECT_EQ(look.container, firstLayer->handleContainerLayer().get()) << look.identifier;
+        // The same handles made again from nothing.
+        view->setSelectedObjects({});
+        ASSERT_TRUE(view->currentHandles().empty());
+        view->setSelectedObjects(dragged);
+        view->updateHandles();
+        EXPECT_EQ(duringDrag, looksOf(*view));
+    }
+    view->mouseUpAtPoint(press, 0, 1, nullptr, false);
+    platform::RunLoop::main().runUntilIdle();
+
+    // One shape of each canvas: every handle goes to its own canvas's container.
+    const auto onSecond = second->objects().at(0);
+    view->setSelectedObjects({first->objects().at(2), onSecond});
+    view->updateHandles();
+    std::size_t secondCount = 0;
+    for (const auto& handle : view->currentHandles()) {
+        const auto owner = handle->object().get() == onSecond.get() ? secondLayer : firstLayer;
+        EXPECT_EQ(layerOf(handle)->superLayer(), owner->handleContainerLayer()) << handle->identifier();
+        secondCount += owner == secondLayer;
+    }
+    EXPECT_GT(secondCount, 0u) << "the second canvas's shape shows handles";
 }

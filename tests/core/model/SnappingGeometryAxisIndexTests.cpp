@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -96,6 +97,24 @@ TEST(SnappingGeometryAxisIndex, LeavesOutOnlyGeometryFartherThanTheDistanceAndKe
             }
         }
     }
+    // Each answer depends on its question alone: asked again in the opposite order, every
+    // question gets the same list.
+    std::vector<std::vector<std::uint32_t>> forward, backward;
+    for (const auto& moving : movers)
+        for (const platform::Point delta : deltas)
+            for (const double distance : distances) {
+                forward.emplace_back();
+                index.candidatesForMovingGeometry(*moving, delta, distance, forward.back());
+            }
+    for (auto m = movers.rbegin(); m != movers.rend(); ++m)
+        for (auto d = std::rbegin(deltas); d != std::rend(deltas); ++d)
+            for (auto r = std::rbegin(distances); r != std::rend(distances); ++r) {
+                backward.emplace_back();
+                index.candidatesForMovingGeometry(**m, *d, *r, backward.back());
+            }
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(forward, backward);
+
     // The horizontal, vertical and point geometry far from a moving point is left out; the
     // slanted lines, circles and geometry that is not finite (four kinds in ten) stay.
     EXPECT_GT(asked, 0u);
@@ -164,4 +183,87 @@ TEST(SnappingGeometryAxisIndex, TheSolverAnswersTheSameWithTheDragCacheAsWithout
         }
     }
     EXPECT_GT(snapped, 20);
+}
+
+namespace {
+
+// A line whose own answer differs from a plain line's: the index must ask it.
+class NudgingLine : public MNLineSnappingGeometry {
+public:
+    bool canSnapToGeometryByMovingGeometryWithInitialGeometryDeltaLimitedToDeltaVectorWithReturnDeltaAndReturnPriorityFactor(
+        const MNBaseSnappingGeometry& moving, platform::Point delta, platform::Point limit, platform::Point* returnDelta,
+        float* priorityFactor) const override
+    {
+        if (!MNLineSnappingGeometry::
+                canSnapToGeometryByMovingGeometryWithInitialGeometryDeltaLimitedToDeltaVectorWithReturnDeltaAndReturnPriorityFactor(
+                    moving, delta, limit, returnDelta, priorityFactor))
+            return false;
+        returnDelta->x += 0.5;
+        *priorityFactor *= 0.5f;
+        return true;
+    }
+};
+
+std::uint64_t bitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::uint32_t bitsOf(float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
+TEST(SnappingGeometryAxisIndex, FlatAnswersAreEachGeometrysOwnAnswerBitForBit)
+{
+    std::mt19937 random(7);
+    MNSnappingGeometryList fixed = staticGeometry(random);
+    // Past the plain kinds: a subclass with answers of its own, and priorities other than 1.
+    auto nudging = std::make_shared<NudgingLine>();
+    nudging->setStartAndEndPoint({100, 60}, {160, 60});
+    fixed.push_back(nudging);
+    fixed.push_back(point(100.3, 80.2, nullptr, "P", 0.375f));
+    fixed.push_back(line(90, 60.5, 140, 60.5, nullptr, "L", 2.5f));
+    const MNSnappingGeometryAxisIndex index(fixed);
+    MNSnappingGeometryList movers = movingGeometry();
+    auto nudgingMover = std::make_shared<NudgingLine>();
+    nudgingMover->setStartAndEndPoint({0, 40}, {30, 40});
+    movers.push_back(nudgingMover);
+    // Within the segments, beyond their ends (weakened matches), and far off.
+    const platform::Point deltas[] = {{0, 0}, {3.5, -2.25}, {-61, 40.125}, {0.0001, 1e-7}, {1e6, -3e5}, {kInf, 0}};
+    std::size_t answered = 0, weakened = 0;
+    for (std::size_t m = 0; m < movers.size(); ++m) {
+        const auto mover = MNSnappingGeometryAxisIndex::moverFor(*movers[m]);
+        for (const platform::Point delta : deltas) {
+            for (std::uint32_t i = 0; i < fixed.size(); ++i) {
+                SCOPED_TRACE("mover " + std::to_string(m) + ", static " + std::to_string(i) + ", delta " +
+                             std::to_string(delta.x) + " " + std::to_string(delta.y));
+                platform::Point own(-7, -7), flat(-7, -7);
+                float ownFactor = -7, flatFactor = -7;
+                const bool ownAnswer =
+                    fixed[i]->canSnapToGeometryByMovingGeometryWithInitialGeometryDeltaLimitedToDeltaVectorWithReturnDeltaAndReturnPriorityFactor(
+                        *movers[m], delta, platform::Point(0, 0), &own, &ownFactor);
+                const bool flatAnswer = index.canSnap(i, mover, delta, &flat, &flatFactor);
+                ASSERT_EQ(ownAnswer, flatAnswer);
+                EXPECT_EQ(bitsOf(fixed[i]->priority()), bitsOf(index.priority(i)));
+                EXPECT_EQ(&index.geometry(i), fixed[i].get());
+                if (!ownAnswer)
+                    continue;
+                ++answered;
+                weakened += ownFactor < 1.0f;
+                EXPECT_EQ(bitsOf(own.x), bitsOf(flat.x));
+                EXPECT_EQ(bitsOf(own.y), bitsOf(flat.y));
+                EXPECT_EQ(bitsOf(ownFactor), bitsOf(flatFactor));
+            }
+        }
+    }
+    // Every pairing kind answered, with weakened matches among them.
+    EXPECT_GT(answered, 1000u);
+    EXPECT_GT(weakened, 100u);
 }

@@ -5,7 +5,11 @@
 #include "PlaneTestSupport.h"
 
 #include "core/render/MNAppearanceHelper.h"
+#include "core/filters/fills/MNColorBorderFilter.h"
+#include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/paths/MNBasePathDistorterFilter.h"
+#include "core/filters/shadows/MNShadowFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNGroupObject.h"
 #include "core/paths_text/MNPathObject.h"
 #include "core/objects/MNEllipseObject.h"
@@ -1118,5 +1122,78 @@ TEST(CompositorRenderPass, AnEditMadeWhileThePassRendersTheObjectIsRenderedByThe
     if (filter->calls.size() == 3) {
         EXPECT_FALSE(filter->calls[2].first) << "nothing changed since the second pass";
         EXPECT_FALSE(filter->calls[2].second);
+    }
+}
+
+// A drag moves styled shapes step by step: each step must hand the delegate every plane of the
+// moved shapes once, as a geometry change of the plane it already has, and never take planes
+// away or make new ones (the delegate would drop and remake its plane layers at every step).
+TEST(CompositorHandOff, MovesOfStyledShapesHandOverOnlyGeometryChangesOfTheSamePlanes)
+{
+    Scene scene(platform::Size(600, 400));
+    std::vector<std::shared_ptr<MNBaseObject>> shapes{makeShape<MNRectObject>(scene.canvas, Rect(20, 20, 60, 40)),
+                                                      makeShape<MNEllipseObject>(scene.canvas, Rect(150, 60, 50, 50)),
+                                                      makeShape<MNRectObject>(scene.canvas, Rect(300, 200, 40, 40))};
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+        shapes[i]->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, shapes[i]);
+        fill->setColor(platform::Color::rgb(0.2, 0.3 + 0.2 * double(i), 0.7, 1));
+        auto border = MNBaseFilter::createNewFilter<MNColorBorderFilter>();
+        shapes[i]->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(border, shapes[i]);
+        auto shadow = MNBaseFilter::createNewFilter<MNShadowFilter>();
+        shapes[i]->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(shadow, shapes[i]);
+        shadow->setRadius(4);
+        shadow->setXOffset(3);
+        shadow->setYOffset(3);
+    }
+    scene.rebuild();
+    const auto planesOf = [&](const std::shared_ptr<MNBaseObject>& shape) {
+        const auto representation = scene.representationOf(shape);
+        return representation ? representation->planes() : Representation::PlaneList{};
+    };
+    std::vector<Representation::PlaneList> planes;
+    std::size_t planeCount = 0;
+    for (const auto& shape : shapes) {
+        planes.push_back(planesOf(shape));
+        planeCount += planes.back().size();
+        ASSERT_GE(planes.back().size(), 3u) << "a fill, a border and a shadow";
+    }
+    scene.delegate->take();
+
+    struct Step {
+        const char* name;
+        double dx, dy;
+        std::vector<std::size_t> moved;
+    };
+    const Step steps[] = {
+        {"one shape by whole points", 5, 7, {0}},
+        {"all by a half point", 0.5, -0.5, {0, 1, 2}},
+        {"two by an odd fraction", 11.25, 5.625, {1, 2}},
+        {"all far", -120, 90, {0, 1, 2}},
+        {"all back", 115, -97, {0, 1, 2}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::size_t movedPlanes = 0;
+        for (const std::size_t i : step.moved) {
+            shapes[i]->moveByDelta(step.dx, step.dy);
+            movedPlanes += planes[i].size();
+        }
+        scene.rebuild();
+        const auto calls = scene.delegate->take();
+        std::size_t geometry = 0;
+        for (const auto& call : calls) {
+            EXPECT_NE(call.rfind("removed ", 0), 0u) << call;
+            EXPECT_NE(call.rfind("added ", 0), 0u) << call;
+            EXPECT_NE(call.rfind("contents ", 0), 0u) << call;
+            geometry += call.rfind("geometry ", 0) == 0;
+        }
+        EXPECT_EQ(geometry, movedPlanes) << "each moved plane once, and no other";
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            EXPECT_EQ(planesOf(shapes[i]), planes[i]) << "shape " << i << " keeps its very planes";
+            count += planesOf(shapes[i]).size();
+        }
+        EXPECT_EQ(count, planeCount);
     }
 }
