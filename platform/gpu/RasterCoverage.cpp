@@ -343,6 +343,9 @@ bool setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, int
     const ScissorRect& sc = d.record->scissor;
     const double Y0 = sc.y, Y1 = double(sc.y) + sc.height;
     Bounds b;
+    // One edge a pair of vertices, unless one is cut to the guard band: grown step by step, the
+    // list of a small round shape was copied five times and kept half empty.
+    o.edges.reserve(count / 2);
     for (size_t i = 0; i + 1 < count; i += 2)
         appendEdgeOf(o.edges, b, vertices[i], vertices[i + 1], Y0, Y1);
     if (o.edges.empty())

@@ -97,7 +97,8 @@ struct PreparedDraw {
     // Its fragment bindings, resolved into a view the pass keeps from draw to draw (the draw
     // starts afresh, the view only has its stale indices cleared).
     KeptShaderBindings* fragmentView = nullptr;
-    const ShaderBindings* fragmentBindings = nullptr; // &fragmentView->view once resolved
+    // &fragmentView->view once resolved; null for a draw of one colour (its colour is kept).
+    const ShaderBindings* fragmentBindings = nullptr;
     uint32_t varyingCount = 0;
     bool uniform = false;
     float uniformColor[4] = {0, 0, 0, 0};
@@ -109,7 +110,6 @@ struct PreparedDraw {
     // `plane` 0, its varyings the draw's only planes), drawn from `outline`.
     bool isOutline = false;
     OutlineDraw outline;
-    std::vector<ClipVertex> screenVertices; // its vertices in pixels while it is set up
 };
 
 struct Target {
