@@ -84,7 +84,8 @@ struct CoverageEdge {
 // lie on its left or right side, so that every row keeps its windings.
 struct OutlineDraw {
     std::vector<CoverageEdge> edges;
-    // The edges reaching band firstBand + b: bandEdges[bandFirst[b] .. bandFirst[b + 1]).
+    // The edges reaching band firstBand + b: bandEdges[bandFirst[b] .. bandFirst[b + 1]); both
+    // empty for an outline in one band that every edge reaches (its band's edges are `edges`).
     std::vector<uint32_t> bandFirst, bandEdges;
     int32_t firstBand = 0;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the pixels its coverage may reach, ends exclusive
