@@ -5,7 +5,9 @@
 #include "GpuTestSupport.h"
 
 #include "platform/gpu/RasterKernels.h"
+#include "tests/support/TestOutput.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -387,6 +389,7 @@ void drawPieces(Canvas& c, const std::vector<Piece>& pieces, size_t perPass)
         RenderPassDescriptor pass;
         pass.colorAttachment.texture = c.target;
         pass.colorAttachment.loadAction = first == 0 ? LoadAction::Clear : LoadAction::Load;
+        pass.colorAttachment.clearColor = {0, 0, 0, 0};
         auto buffer = c.queue->commandBuffer();
         auto encoder = buffer->renderCommandEncoder(pass);
         for (size_t i = first; i < std::min(pieces.size(), first + perPass); ++i)
@@ -402,6 +405,14 @@ std::vector<uint8_t> bytesOf(const Texture& t)
     std::vector<uint8_t> bytes(size_t(t.width()) * t.height() * 4);
     t.getBytes(bytes.data(), t.width() * 4, Region::make2D(0, 0, t.width(), t.height()));
     return bytes;
+}
+
+void writePNG(std::vector<uint8_t> bytes, uint32_t width, uint32_t height, const std::string& path)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(bytes.data(), CAIRO_FORMAT_ARGB32, int(width),
+                                                                   int(height), int(width * 4));
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
 }
 
 } // namespace
@@ -452,10 +463,12 @@ TEST(OutlineCoverage, DrawsOfOneColourAndOfTheirOwnColoursShareAPassAsTheyWouldE
         drawPieces(together, *list, list->size());
         drawPieces(alone, *list, 1);
         const auto expected = bytesOf(*alone.resolved), got = bytesOf(*together.resolved);
+        if (list == &pieces)
+            writePNG(got, 96, 96, mondrel::test::picturePath("mondrel-outline-pass-of-many-draws.png"));
         size_t covered = 0;
         for (size_t k = 3; k < expected.size(); k += 4)
             covered += expected[k] != 0;
-        EXPECT_GT(covered, expected.size() / 8) << "the pieces draw";
+        EXPECT_GT(covered, expected.size() / 4 / 8) << "the pieces cover an eighth of the pixels";
         for (size_t k = 0; k < expected.size(); ++k)
             ASSERT_EQ(int(got[k]), int(expected[k])) << "pass of " << list->size() << " draws, byte " << k << " (pixel "
                                                      << k / 4 % 96 << ", " << k / 4 / 96 << ")";
