@@ -510,5 +510,13 @@ void MNCompositorObjectRepresentationPathPlane::prepareForOptimizationMode(std::
     if (mode != 1 || !m_pathDescriptor)
         return;
     const auto compositor = this->compositor();
-    m_pathDescriptor->metalBufferWithTrianglesWithFlatness(compositor ? compositor->flatnessToUseWhenFlatteningPaths() : 0);
+    const double flatness = compositor ? compositor->flatnessToUseWhenFlatteningPaths() : 0;
+    // What the drawing will read, made here on the workers: a target of one sample fills a path
+    // by its outline's edges, one of several samples by its triangles. The triangles of every
+    // path used to be made whatever the target, and a canvas of one sample then flattened each
+    // path again on its own thread for the first frame, keeping both.
+    if (compositor && compositor->sampleCountForIntermediateMetalContexts() <= 1)
+        m_pathDescriptor->metalBufferWithOutlineEdgesWithFlatness(flatness);
+    else
+        m_pathDescriptor->metalBufferWithTrianglesWithFlatness(flatness);
 }

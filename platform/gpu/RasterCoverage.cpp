@@ -343,6 +343,9 @@ bool setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, int
     const ScissorRect& sc = d.record->scissor;
     const double Y0 = sc.y, Y1 = double(sc.y) + sc.height;
     Bounds b;
+    // One edge a pair of vertices, unless one is cut to the guard band: grown step by step, the
+    // list of a small round shape was copied five times and kept half empty.
+    o.edges.reserve(count / 2);
     for (size_t i = 0; i + 1 < count; i += 2)
         appendEdgeOf(o.edges, b, vertices[i], vertices[i + 1], Y0, Y1);
     if (o.edges.empty())
@@ -359,12 +362,19 @@ bool setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, int
     // The edges of each band the outline reaches, counted, then placed.
     o.firstBand = o.y0 / bandHeight;
     const int32_t bands = (o.y1 - 1) / bandHeight - o.firstBand + 1;
-    o.bandFirst.assign(size_t(bands) + 1, 0);
     // Only the bands of the rows drawn (an edge may reach beyond the scissor).
     const auto bandsOf = [&](const CoverageEdge& e) {
         const int32_t top = std::max(e.y0 >> 8, o.y0), bottom = std::min((e.y1 - 1) >> 8, o.y1 - 1);
         return std::pair<int32_t, int32_t>(top / bandHeight - o.firstBand, bottom / bandHeight - o.firstBand);
     };
+    // An outline inside one band whose every edge reaches it (a small shape) keeps no lists:
+    // its band's edges are all of them, in order.
+    if (bands == 1 && std::all_of(o.edges.begin(), o.edges.end(), [&](const CoverageEdge& e) {
+            const auto [first, last] = bandsOf(e);
+            return first <= last;
+        }))
+        return true;
+    o.bandFirst.assign(size_t(bands) + 1, 0);
     for (const CoverageEdge& e : o.edges) {
         const auto [first, last] = bandsOf(e);
         for (int32_t band = first; band <= last; ++band)
@@ -392,7 +402,8 @@ void drawOutlineRows(const PreparedDraw& d, const Target& t, int32_t rowBegin, i
     const OutlineDraw& o = d.outline;
     const int32_t ys = std::max(rowBegin, o.y0), ye = std::min(rowEnd, o.y1);
     const int32_t b = int32_t(band) - o.firstBand;
-    if (ys >= ye || b < 0 || size_t(b) + 1 >= o.bandFirst.size())
+    const bool oneBand = o.bandFirst.empty();
+    if (ys >= ye || b < 0 || (oneBand ? b != 0 : size_t(b) + 1 >= o.bandFirst.size()))
         return;
     // Two cells past the columns: the pixel after the rightmost edge takes the rest of its pieces.
     const size_t width = size_t(o.x1 - o.x0);
@@ -421,8 +432,12 @@ void drawOutlineRows(const PreparedDraw& d, const Target& t, int32_t rowBegin, i
         const size_t r = size_t(y - ys) % size_t(kRowsAtOnce);
         if (r == 0) {
             const int32_t end = std::min(ye, y + kRowsAtOnce);
-            for (uint32_t i = o.bandFirst[size_t(b)]; i < o.bandFirst[size_t(b) + 1]; ++i)
-                accumulateEdge(o.edges[o.bandEdges[i]], y, end, o.x0, cells, stride, touched, touchedWords);
+            if (oneBand)
+                for (const CoverageEdge& e : o.edges)
+                    accumulateEdge(e, y, end, o.x0, cells, stride, touched, touchedWords);
+            else
+                for (uint32_t i = o.bandFirst[size_t(b)]; i < o.bandFirst[size_t(b) + 1]; ++i)
+                    accumulateEdge(o.edges[o.bandEdges[i]], y, end, o.x0, cells, stride, touched, touchedWords);
         }
         sweepRow(k, cells + r * stride, touched + r * touchedWords, groups, width, coverage, o.mode);
         if (nothing)

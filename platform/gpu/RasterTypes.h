@@ -84,7 +84,8 @@ struct CoverageEdge {
 // lie on its left or right side, so that every row keeps its windings.
 struct OutlineDraw {
     std::vector<CoverageEdge> edges;
-    // The edges reaching band firstBand + b: bandEdges[bandFirst[b] .. bandFirst[b + 1]).
+    // The edges reaching band firstBand + b: bandEdges[bandFirst[b] .. bandFirst[b + 1]); both
+    // empty for an outline in one band that every edge reaches (its band's edges are `edges`).
     std::vector<uint32_t> bandFirst, bandEdges;
     int32_t firstBand = 0;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the pixels its coverage may reach, ends exclusive
@@ -97,7 +98,8 @@ struct PreparedDraw {
     // Its fragment bindings, resolved into a view the pass keeps from draw to draw (the draw
     // starts afresh, the view only has its stale indices cleared).
     KeptShaderBindings* fragmentView = nullptr;
-    const ShaderBindings* fragmentBindings = nullptr; // &fragmentView->view once resolved
+    // &fragmentView->view once resolved; null for a draw of one colour (its colour is kept).
+    const ShaderBindings* fragmentBindings = nullptr;
     uint32_t varyingCount = 0;
     bool uniform = false;
     float uniformColor[4] = {0, 0, 0, 0};
@@ -109,7 +111,6 @@ struct PreparedDraw {
     // `plane` 0, its varyings the draw's only planes), drawn from `outline`.
     bool isOutline = false;
     OutlineDraw outline;
-    std::vector<ClipVertex> screenVertices; // its vertices in pixels while it is set up
 };
 
 struct Target {

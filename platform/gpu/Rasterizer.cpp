@@ -219,6 +219,16 @@ struct SetUpStretch {
     std::vector<double> planes;
 };
 
+// The bindings of a draw of one colour, while that colour is found.
+struct UniformFragmentView {
+    KeptShaderBindings bindings;
+};
+
+// An outline draw's vertices in pixels while its edges are set up.
+struct OutlineScreenVertices {
+    std::vector<ClipVertex> vertices;
+};
+
 // What a pass keeps on the thread that runs it.
 struct PassMemory {
     std::vector<Triangle> triangles;
@@ -230,7 +240,7 @@ struct PassMemory {
     BandHandOut handOut;
     std::vector<uint32_t> outlineDraws; // the pass's outline draws, in order
     std::vector<uint8_t> outlineReaches; // per draw: an outline that reaches a pixel
-    std::vector<KeptShaderBindings> fragmentViews; // per draw, kept from pass to pass
+    std::vector<KeptShaderBindings> fragmentViews; // per draw of varying colours, kept from pass to pass
 };
 
 // Runs the vertex stage of one draw and sets up its triangles.
@@ -246,16 +256,22 @@ void prepareDrawState(const DrawRecord& draw, PreparedDraw& d, const Target& t)
     d.kind = classify(d.attachment);
     d.uniform = d.fragment->hasUniformOutput();
     d.varyingCount = vertexFunction.varyingCount();
-    draw.fragmentBindings->resolve(*d.fragmentView);
-    d.fragmentBindings = &d.fragmentView->view;
     if (d.uniform) {
+        // Its one colour is all the pass reads of its bindings: they are resolved into the
+        // thread's own view and not kept with the draw.
+        KeptLease<UniformFragmentView> view;
+        draw.fragmentBindings->resolve(view.scratch().bindings);
         FragmentSpan span;
         span.count = 1;
         span.sampleCount = t.samples;
-        d.fragment->fragmentBody()(span, *d.fragmentBindings, d.uniformColor);
+        d.fragment->fragmentBody()(span, view.scratch().bindings.view, d.uniformColor);
         if (d.kind != BlendKind::Generic)
             d.packed = pack(d.uniformColor, d.kind);
+        d.fragmentBindings = nullptr;
+        return;
     }
+    draw.fragmentBindings->resolve(*d.fragmentView);
+    d.fragmentBindings = &d.fragmentView->view;
 }
 
 // A vertex's varyings into its screen vertex. The whole table is copied, a fixed size the
@@ -297,7 +313,12 @@ bool prepareOutlineDraw(const DrawRecord& draw, PreparedDraw& d, const Target& t
     const ShaderBindings& vertexBindings = vertexView.scratch().view;
     const uint32_t n = draw.vertexCount;
     const auto& body = draw.pipeline->descriptor().vertexFunction->vertexBody();
-    d.screenVertices.resize(n);
+    // The vertices in pixels are read only while the edges are set up: the thread's own list
+    // holds them. Kept with each draw, a frame of 100,000 small shapes held 80 bytes a vertex
+    // of every one of them to the end of its pass.
+    KeptLease<OutlineScreenVertices> screenLease;
+    std::vector<ClipVertex>& screen = screenLease.scratch().vertices;
+    screen.resize(n);
     std::atomic<bool> finite{true};
     const PositionMap& m = draw.positionMap;
     auto shade = [&](uint64_t begin, uint64_t end) {
@@ -305,7 +326,7 @@ bool prepareOutlineDraw(const DrawRecord& draw, PreparedDraw& d, const Target& t
         for (uint64_t i = begin; i < end; ++i) {
             out = VertexOutput{};
             body(draw.vertexStart + uint32_t(i), vertexBindings, out);
-            ClipVertex& v = d.screenVertices[i];
+            ClipVertex& v = screen[i];
             if (!draw.mapsPositions) {
                 if (!toScreen(out, draw.viewport, v))
                     finite.store(false, std::memory_order_relaxed);
@@ -325,7 +346,7 @@ bool prepareOutlineDraw(const DrawRecord& draw, PreparedDraw& d, const Target& t
         DeviceWorkers::shared().forEach(n, 1024, shade);
     else
         shade(0, n);
-    return finite.load(std::memory_order_relaxed) && setUpOutline(d.screenVertices.data(), n, d, bandHeight);
+    return finite.load(std::memory_order_relaxed) && setUpOutline(screen.data(), n, d, bandHeight);
 }
 
 void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
@@ -452,28 +473,38 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     std::vector<PreparedDraw>& draws = passMemory.scratch().draws;
     if (draws.size() < pass.draws.size())
         draws.resize(pass.draws.size());
+    // A view for each draw whose colours vary (about 1 KB each): a frame of 100,000 shapes of
+    // one colour each needs none.
+    size_t varyingDraws = 0;
+    for (const auto& draw : pass.draws)
+        if (!draw.pipeline->descriptor().fragmentFunction->hasUniformOutput())
+            ++varyingDraws;
     std::vector<KeptShaderBindings>& fragmentViews = passMemory.scratch().fragmentViews;
-    if (fragmentViews.size() < pass.draws.size())
-        fragmentViews.resize(pass.draws.size());
+    if (fragmentViews.size() < varyingDraws)
+        fragmentViews.resize(varyingDraws);
+    size_t nextView = 0;
     for (size_t i = 0; i < pass.draws.size(); ++i) {
         PreparedDraw& d = draws[i];
         std::vector<double> planes = std::move(d.planes);
         OutlineDraw outline = std::move(d.outline);
-        std::vector<ClipVertex> screen = std::move(d.screenVertices);
         planes.clear();
         d = PreparedDraw{};
         d.planes = std::move(planes);
         d.outline = std::move(outline);
-        d.screenVertices = std::move(screen);
-        d.fragmentView = &fragmentViews[i];
+        if (!pass.draws[i].pipeline->descriptor().fragmentFunction->hasUniformOutput())
+            d.fragmentView = &fragmentViews[nextView++];
     }
     // Room for every primitive at once (clipping rarely adds any, the scissor only drops): a
     // frame of many small shapes sets up millions of triangles, and growing the list by doubling
     // copied it again and again and kept up to twice its size.
+    // An outline is one item however many edges it has.
     size_t primitives = 0;
     for (const auto& draw : pass.draws) {
         const uint32_t n = draw.vertexCount;
-        primitives += draw.primitiveType == PrimitiveType::TriangleStrip ? (n >= 2 ? n - 2 : 0) : n / 3;
+        if (draw.primitiveType == PrimitiveType::Line)
+            primitives += 1;
+        else
+            primitives += draw.primitiveType == PrimitiveType::TriangleStrip ? (n >= 2 ? n - 2 : 0) : n / 3;
     }
     if (triangles.capacity() < primitives)
         triangles.reserve(primitives);

@@ -3,8 +3,11 @@
 
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+#include "core/helpers/MNGPUDeviceSource.h"
 #include "core/render/MNTextureMetalDrawingContext.h"
 
+#include "platform/gpu/Buffer.h"
+#include "platform/gpu/Device.h"
 #include "platform/imageio/ImageEncoder.h"
 
 #include "PlaneTestSupport.h"
@@ -122,4 +125,45 @@ TEST(PlanesOnDevice, IntermediateContextsFollowTheCompositorsSampleCount)
                   8, 8, 1, compositor->drawingContextProvider(), true, 5),
               nullptr);
     compositor->teardown();
+}
+
+// A canvas compositor prepares each path plane, on its workers, for the way its target fills it:
+// with one sample by the outline's edges, at the compositor's flatness, which the draw then finds
+// made (it allocates nothing more) and with no triangles made beside them; with several samples
+// by its triangles. Other optimisation modes prepare nothing.
+TEST(PlanesOnDevice, PathPlanesArePreparedForTheWayTheirTargetFillsThem)
+{
+    const auto device = MNGPUDeviceSource::device();
+    ASSERT_TRUE(device);
+    struct Case {
+        std::int64_t samples;
+        std::int32_t mode;
+        bool edges, triangles;
+    };
+    for (const Case& k : {Case{1, 1, true, false}, Case{4, 1, false, true}, Case{2, 1, false, true},
+                          Case{1, 0, false, false}, Case{1, 2, false, false}}) {
+        SCOPED_TRACE(testing::Message() << k.samples << " samples, mode " << k.mode);
+        Scene scene(1);
+        scene.compositor->setSampleCountForIntermediateMetalContexts(k.samples);
+        const double flatness = scene.compositor->flatnessToUseWhenFlatteningPaths();
+        auto path = polygon(Rect(0, 0, 30, 20), 40);
+        auto plane = scene.pathPlane("mask", Rect(3, 4, 30, 20), path);
+        const std::uint64_t before = device->currentAllocatedSize();
+        plane->prepareForOptimizationMode(k.mode);
+        const std::uint64_t prepared = device->currentAllocatedSize() - before;
+        EXPECT_EQ(path->hasCachedTrianglesData(), k.triangles);
+        EXPECT_EQ(path->hasCachedMetalTrianglesBuffer(), k.triangles);
+        const auto edges = path->metalBufferWithOutlineEdgesWithFlatness(flatness);
+        ASSERT_TRUE(edges);
+        const std::uint64_t afterDraw = device->currentAllocatedSize() - before;
+        if (k.edges) {
+            EXPECT_EQ(prepared, edges->length());
+            EXPECT_EQ(afterDraw, prepared) << "the draw found the edges made";
+        } else {
+            EXPECT_EQ(afterDraw - prepared, edges->length()) << "the draw made the edges";
+        }
+        if (!k.edges && !k.triangles) {
+            EXPECT_EQ(prepared, 0u);
+        }
+    }
 }

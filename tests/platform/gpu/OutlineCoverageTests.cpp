@@ -5,7 +5,9 @@
 #include "GpuTestSupport.h"
 
 #include "platform/gpu/RasterKernels.h"
+#include "tests/support/TestOutput.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -350,5 +352,125 @@ TEST(OutlineCoverage, EveryKernelSetSweepsAndBlendsLikeThePortableOne)
                 EXPECT_EQ(a, b) << set->lanes;
             }
         }
+    }
+}
+
+namespace {
+
+// One draw of a pass: an outline by its coverage or triangles, with its own fragment function,
+// colour and blend mode.
+struct Piece {
+    bool outline;
+    std::vector<Polygon> shape; // an outline's polygons, or triangles (three points each) in one
+    std::array<float, 4> color;
+    const char* fragment;
+    int32_t blendMode;
+};
+
+void recordPiece(Canvas& c, RenderCommandEncoder& encoder, const Piece& piece)
+{
+    encoder.setRenderPipelineState(
+        makePipeline(*c.device, c.target->sampleCount(), c.target->pixelFormat(), piece.blendMode, piece.fragment));
+    const auto points = piece.outline ? outlineEdges(piece.shape) : piece.shape.front();
+    encoder.setVertexBuffer(c.device->newBufferWithBytes(points.data(), points.size() * sizeof(points[0])), 0, 0);
+    const float size[2] = {float(c.target->width()), float(c.target->height())};
+    encoder.setVertexBytes(size, sizeof size, 1);
+    encoder.setFragmentBytes(piece.color.data(), sizeof(float) * 4, 1);
+    if (piece.outline)
+        encoder.drawOutlineCoverage(FillRule::NonZero, true, 0, uint32_t(points.size()));
+    else
+        encoder.drawPrimitives(PrimitiveType::Triangle, 0, uint32_t(points.size()));
+}
+
+// The pieces in passes of `perPass` draws each (the first pass clears), committed in order.
+void drawPieces(Canvas& c, const std::vector<Piece>& pieces, size_t perPass)
+{
+    for (size_t first = 0; first < pieces.size(); first += perPass) {
+        RenderPassDescriptor pass;
+        pass.colorAttachment.texture = c.target;
+        pass.colorAttachment.loadAction = first == 0 ? LoadAction::Clear : LoadAction::Load;
+        pass.colorAttachment.clearColor = {0, 0, 0, 0};
+        auto buffer = c.queue->commandBuffer();
+        auto encoder = buffer->renderCommandEncoder(pass);
+        for (size_t i = first; i < std::min(pieces.size(), first + perPass); ++i)
+            recordPiece(c, *encoder, pieces[i]);
+        encoder->endEncoding();
+        buffer->commit();
+        buffer->waitUntilCompleted();
+    }
+}
+
+std::vector<uint8_t> bytesOf(const Texture& t)
+{
+    std::vector<uint8_t> bytes(size_t(t.width()) * t.height() * 4);
+    t.getBytes(bytes.data(), t.width() * 4, Region::make2D(0, 0, t.width(), t.height()));
+    return bytes;
+}
+
+void writePNG(std::vector<uint8_t> bytes, uint32_t width, uint32_t height, const std::string& path)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(bytes.data(), CAIRO_FORMAT_ARGB32, int(width),
+                                                                   int(height), int(width * 4));
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+}
+
+} // namespace
+
+// Outlines and triangles of one colour, of a colour made per pixel (each its own) and of a colour
+// that follows a varying, many of them overlapping in one pass, give the very bytes they give
+// drawn each in a pass of its own: each draw reads its own bindings however the pass keeps them,
+// and in the order submitted. A second, shorter pass of other kinds in other places then reuses
+// what the first pass kept. Among them is an outline of more than 4,096 vertices, which is shaded
+// on the workers.
+TEST(OutlineCoverage, DrawsOfOneColourAndOfTheirOwnColoursShareAPassAsTheyWouldEachAlone)
+{
+    const char* kFragments[] = {"test_fragment_color", "test_fragment_color_per_pixel", "test_fragment_varying_x"};
+    std::vector<Piece> pieces;
+    for (int i = 0; i < 48; ++i) {
+        const float x = float((i * 37) % 80) + 0.3f, y = float((i * 23) % 80) + 0.6f;
+        const float a = 0.35f + 0.6f * float(i % 5) / 4.f;
+        const std::array<float, 4> color{a * float(i % 3) / 2.f, a * float((i + 1) % 4) / 3.f, a * 0.5f, a};
+        const char* fragment = kFragments[(i / 2) % 3];
+        const int32_t blend = i % 7 == 3 ? 1 : 0; // a few outside the integer paths
+        if (i % 4 == 1) {
+            const Polygon triangles{{x, y}, {x + 17.5f, y + 2}, {x + 4, y + 15.2f},
+                                    {x + 17.5f, y + 2}, {x + 19, y + 16}, {x + 4, y + 15.2f}};
+            pieces.push_back({false, {triangles}, color, fragment, blend});
+        } else {
+            pieces.push_back({true, {star(x + 8, y + 8, 9.5f, 4, 3 + i % 6, 0.2f * float(i))}, color, fragment, blend});
+        }
+    }
+    Polygon circle;
+    for (int k = 0; k < 2100; ++k) {
+        const float t = 2 * 3.14159265f * float(k) / 2100.f;
+        circle.push_back({48 + 30 * std::cos(t), 48 + 30 * std::sin(t)});
+    }
+    pieces.insert(pieces.begin() + 20, Piece{true, {circle}, {0.1f, 0.3f, 0.2f, 0.5f}, kFragments[1], 0});
+
+    std::vector<Piece> second;
+    for (size_t i = 0; i < pieces.size(); i += 3) {
+        Piece p = pieces[pieces.size() - 1 - i];
+        p.fragment = kFragments[(i + 1) % 3];
+        for (auto& polygon : p.shape)
+            for (auto& point : polygon)
+                point = {point[1], point[0]};
+        second.push_back(p);
+    }
+
+    Canvas together = makeCanvas(96, 96, 1), alone = makeCanvas(96, 96, 1);
+    for (const auto* list : {&pieces, &second}) {
+        drawPieces(together, *list, list->size());
+        drawPieces(alone, *list, 1);
+        const auto expected = bytesOf(*alone.resolved), got = bytesOf(*together.resolved);
+        if (list == &pieces)
+            writePNG(got, 96, 96, mondrel::test::picturePath("mondrel-outline-pass-of-many-draws.png"));
+        size_t covered = 0;
+        for (size_t k = 3; k < expected.size(); k += 4)
+            covered += expected[k] != 0;
+        EXPECT_GT(covered, expected.size() / 4 / 8) << "the pieces cover an eighth of the pixels";
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(int(got[k]), int(expected[k])) << "pass of " << list->size() << " draws, byte " << k << " (pixel "
+                                                     << k / 4 % 96 << ", " << k / 4 / 96 << ")";
     }
 }
