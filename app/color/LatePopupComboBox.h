@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QComboBox>
+
+// A combo box whose pop-up list is made when it first opens. QComboBox makes its pop-up (a window
+// holding a list view) at its first font change, to hand the font on to it. A bar's or a panel's
+// small combo box gets its font as soon as it is made, and most windows never open it: the pop-up
+// would be built for nothing in every window. This box lets a font change that comes before the
+// pop-up exists, and before any size was asked, reach only the box itself; the pop-up gets the font
+// as it opens, the way QComboBox would have given it.
+class LatePopupComboBox : public QComboBox {
+public:
+    explicit LatePopupComboBox(QWidget* parent = nullptr) : QComboBox(parent) {}
+
+    void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Whether a font change still waits for the pop-up.
+    bool popupFontIsPending() const { return m_popupFontPending; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool hasPopup() const;
+
+    bool m_popupFontPending = false;
+    mutable bool m_sizeWasAsked = false;
+};
