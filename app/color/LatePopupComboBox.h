@@ -19,12 +19,20 @@ public:
     // Whether a font change still waits for the pop-up.
     bool popupFontIsPending() const { return m_popupFontPending; }
 
+    // QComboBox::setIconSize, which makes the pop-up to tell its list. While the box already
+    // shows icons of `size` (the style's, none having been asked) and has no pop-up, only the
+    // list waits for the size, until the pop-up opens or the style changes.
+    void setIconSizeOfBoxAndPopup(const QSize& size);
+    bool popupIconSizeIsPending() const { return m_pendingPopupIconSize.isValid(); }
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     bool hasPopup() const;
+    void applyPendingPopupIconSize();
 
     bool m_popupFontPending = false;
     mutable bool m_sizeWasAsked = false;
+    QSize m_pendingPopupIconSize;
 };

@@ -1,7 +1,8 @@
 // A combo box that makes its pop-up when it first opens: after a font change the pop-up does not
 // exist yet; a click opens it with the box's font and the same size and rows as a plain combo
 // box's pop-up; a click on a row chooses it. A font change after a size was asked, or on an
-// editable box, goes the plain way at once.
+// editable box, goes the plain way at once. An icon size the box already shows waits for the
+// pop-up, whose list then has it.
 
 #include "app/color/LatePopupComboBox.h"
 
@@ -12,6 +13,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -130,5 +134,54 @@ TEST(LatePopupComboBox, AFontChangeGoesThePlainWayOnceTheSizeIsKnownOrTheBoxIsEd
             EXPECT_EQ(box.sizeHint(), plain.sizeHint());
             EXPECT_NE(box.sizeHint(), before);
         }
+    }
+}
+
+TEST(LatePopupComboBox, AnIconSizeTheBoxAlreadyShowsWaitsForThePopupWhoseListGetsIt)
+{
+    mondreltest::ensureQtApplication();
+    QPixmap swatch(40, 40);
+    swatch.fill(Qt::darkCyan);
+    const QIcon icon(swatch);
+    const int styleSide = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+    struct Case {
+        std::string name;
+        int side;
+        bool waits;
+    };
+    for (const Case& c : {Case{"the style's size", styleSide, true}, Case{"a larger size", styleSide + 8, false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(320, 120);
+        QComboBox plain(&window);
+        LatePopupComboBox late(&window);
+        for (QComboBox* box : {static_cast<QComboBox*>(&plain), static_cast<QComboBox*>(&late)}) {
+            for (const QString& entry : kEntries)
+                box->addItem(icon, entry);
+            box->resize(120, 28);
+        }
+        plain.setIconSize(QSize(c.side, c.side));
+        late.setIconSizeOfBoxAndPopup(QSize(c.side, c.side));
+        EXPECT_EQ(late.popupIconSizeIsPending(), c.waits);
+        EXPECT_EQ(hasPopupFrame(late), !c.waits);
+        EXPECT_EQ(late.iconSize(), plain.iconSize());
+        EXPECT_EQ(late.sizeHint(), plain.sizeHint());
+        plain.move(10, 10);
+        late.move(160, 10);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The closed boxes look alike.
+        EXPECT_EQ(plain.grab().toImage(), late.grab().toImage());
+
+        QWidget* plainPopup = clickOpen(plain);
+        const QSize plainSize = plainPopup->size();
+        const QImage plainList = plain.view()->viewport()->grab().toImage();
+        plain.hidePopup();
+        QWidget* popup = clickOpen(late);
+        EXPECT_FALSE(late.popupIconSizeIsPending());
+        EXPECT_EQ(late.view()->iconSize(), QSize(c.side, c.side));
+        EXPECT_EQ(popup->size(), plainSize);
+        EXPECT_EQ(late.view()->viewport()->grab().toImage(), plainList) << "the rows and their icons";
+        late.hidePopup();
     }
 }
