@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainWindowSplitView.h"
 
 #include "app/color/PanelAppearance.h"
+#include "app/color/PanelBandedPainting.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,8 +21,9 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), PanelAppearance::opaqueBackgroundColorForControls(PanelAppearance::windowIsInActiveState(this)));
         const QColor line = PanelAppearance::backgroundSeparatorColor(PanelAppearance::windowIsInActiveState(this));
+        // The translucent hairline down the window, in bands: see PanelBandedPainting.
         if (orientation() == Qt::Horizontal)
-            painter.fillRect(QRect(width() / 2, 0, 1, height()), line);
+            PanelBandedPainting::fillRect(painter, QRect(width() / 2, 0, 1, height()), line);
         else
             painter.fillRect(QRect(0, height() / 2, width(), 1), line);
     }

@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/color/LatePopupComboBox.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/ButtonBar.h"
 #include "app/panels/ButtonBarItemView.h"
@@ -203,7 +204,7 @@ void MainWindow::validateCanvasButtonBar()
 QComboBox* MainWindow::zoomPopupButton()
 {
     if (!m_zoomPopupButton) {
-        m_zoomPopupButton = new QComboBox;
+        m_zoomPopupButton = new LatePopupComboBox;
         m_zoomPopupButton->setObjectName("zoomPopupButton");
         QFont font;
         font.setPixelSize(11);
@@ -322,7 +323,7 @@ void MainWindow::canvasViewDidChangeZoomFactor()
 QComboBox* MainWindow::mainWindowRenderModePopupButton()
 {
     if (!m_renderModePopupButton) {
-        m_renderModePopupButton = new QComboBox;
+        m_renderModePopupButton = new LatePopupComboBox;
         m_renderModePopupButton->setObjectName("renderModePopupButton");
         QFont font;
         font.setPixelSize(11);

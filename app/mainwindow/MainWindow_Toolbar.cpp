@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/mainwindow/MainWindowTitleToolbarView.h"
+#include "app/mainwindow/MainWindowToolbarStyle.h"
 #include "app/mainwindow/ApplicationResponderChain.h"
 #include "app/mainwindow/MainWindowDocument.h"
 #include "core/helpers/HVImageHelper.h"
@@ -234,6 +235,7 @@ void MainWindow::initializeToolbar()
 {
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName("MainToolbar");
+    m_toolbar->setStyle(mainWindowToolbarStyle());
     m_toolbar->setMovable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolBar(Qt::TopToolBarArea, m_toolbar);

@@ -2,6 +2,7 @@
 
 #include "app/panels/ButtonBarItemView.h"
 #include "app/color/PanelAppearance.h"
+#include "app/color/PanelBandedPainting.h"
 #include "app/color/PanelGeometry.h"
 
 #include <QEvent>
@@ -246,9 +247,13 @@ void ButtonBar::paintEvent(QPaintEvent*)
         break;
     }
     painter.setPen(QPen(PanelAppearance::secondLevelBackgroundSeparatorColor(active), 1));
-    // y-up 0.5 from the bottom edge is 0.5 above the widget's bottom row.
-    if (m_drawsBottomSeparator)
-        painter.drawLine(QPointF(0, bounds.height() - 0.5), QPointF(bounds.width(), bounds.height() - 0.5));
-    if (m_drawsTopSeparator)
-        painter.drawLine(QPointF(0, 0.5), QPointF(bounds.width(), 0.5));
+    // y-up 0.5 from the bottom edge is 0.5 above the widget's bottom row. The lines go in bands
+    // of columns (see PanelBandedPainting).
+    if (m_drawsBottomSeparator || m_drawsTopSeparator)
+        PanelBandedPainting::drawClippedToBands(painter, rect(), Qt::Horizontal, [&] {
+            if (m_drawsBottomSeparator)
+                painter.drawLine(QPointF(0, bounds.height() - 0.5), QPointF(bounds.width(), bounds.height() - 0.5));
+            if (m_drawsTopSeparator)
+                painter.drawLine(QPointF(0, 0.5), QPointF(bounds.width(), 0.5));
+        });
 }

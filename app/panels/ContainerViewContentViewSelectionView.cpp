@@ -3,6 +3,7 @@
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
 #include "app/color/PanelAppearance.h"
+#include "app/color/PanelBandedPainting.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -58,8 +59,10 @@ void ContainerViewContentViewSelectionView::paintEvent(QPaintEvent*)
     const double p = 1.0 / devicePixelRatioF();
     painter.fillRect(rect(), PanelAppearance::emphasizedOpaqueBackgroundColor(active));
     painter.setPen(QPen(PanelAppearance::backgroundSeparatorColor(active), p));
-    // The bottom edge (y-down here: the last row).
-    painter.drawLine(QPointF(0, height() - p / 2), QPointF(width(), height() - p / 2));
+    // The bottom edge (y-down here: the last row), in bands of columns (see PanelBandedPainting).
+    PanelBandedPainting::drawClippedToBands(painter, rect(), Qt::Horizontal, [&] {
+        painter.drawLine(QPointF(0, height() - p / 2), QPointF(width(), height() - p / 2));
+    });
     painter.setPen(QPen(PanelAppearance::listViewsSeparatorColor(), p));
     for (double x : dividerPositions())
         painter.drawLine(QPointF(x, 6), QPointF(x, height() - 6 - p));

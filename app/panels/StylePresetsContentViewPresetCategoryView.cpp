@@ -1,5 +1,6 @@
 #include "app/panels/StylePresetsContentViewPresetCategoryView.h"
 
+#include "app/color/LatePopupComboBox.h"
 #include "app/panels/ButtonBarItem.h"
 #include "app/panels/StylePresetsContentView.h"
 #include "platform/foundation/Bundle.h"
@@ -34,7 +35,7 @@ StylePresetsContentViewPresetCategoryView::StylePresetsContentViewPresetCategory
     setBackgroundMode(2);
     m_observersAdded = true;
 
-    m_categoriesPopupButton = new QComboBox(this);
+    m_categoriesPopupButton = new LatePopupComboBox(this);
     m_categoriesPopupButton->setObjectName("categoriesPopupButton");
     m_categoriesPopupButton->setFixedSize(kPopUpWidth, kPopUpHeight);
     QFont font = m_categoriesPopupButton->font();

@@ -302,7 +302,7 @@ void StylesContentView::createSubviews()
         m_sharedFilterCollectionBackgroundView->setObjectName("sharedFilterCollectionBackgroundView");
         m_sharedFilterCollectionBackgroundView->setAutoFillBackground(true);
         m_sharedFilterCollectionPopupButton = new StylesContentViewSharedFilterCollectionPopUpButton(m_sharedFilterCollectionBackgroundView);
-        m_sharedFilterCollectionPopupButton->setIconSize(QSize(16, 16));
+        m_sharedFilterCollectionPopupButton->setIconSizeOfBoxAndPopup(QSize(16, 16));
         m_sharedFilterCollectionPopupButton->setFocusPolicy(Qt::TabFocus);
         m_sharedFilterCollectionPopupButtonLabel =
             new QLabel(QString::fromStdString(localizedApp("_StylesContentView_SharedStyleLabel")),

@@ -48,5 +48,5 @@ void StylesContentViewSharedFilterCollectionPopUpButton::showPopup()
     ++m_popUps;
     if (m_willPopUp)
         m_willPopUp();
-    QComboBox::showPopup();
+    LatePopupComboBox::showPopup();
 }

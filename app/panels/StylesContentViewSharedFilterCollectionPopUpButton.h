@@ -4,7 +4,7 @@
 // (no shared style, several styles, a shared style, or the make-shared command) and which
 // tells its panel just before its list opens, so the items get their images then.
 
-#include <QComboBox>
+#include "app/color/LatePopupComboBox.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +12,7 @@
 
 class MNFilterCollection;
 
-class StylesContentViewSharedFilterCollectionPopUpButton : public QComboBox {
+class StylesContentViewSharedFilterCollectionPopUpButton : public LatePopupComboBox {
 public:
     // What an item stands for.
     struct Item {
@@ -22,7 +22,7 @@ public:
         bool hasImage = false;
     };
 
-    using QComboBox::QComboBox;
+    using LatePopupComboBox::LatePopupComboBox;
 
     // Replaces every item (separators included) at once; nothing is chosen.
     void setItems(const std::vector<std::pair<QString, Item>>& items);

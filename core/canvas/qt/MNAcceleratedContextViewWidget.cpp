@@ -99,7 +99,7 @@ void MNAcceleratedContextViewWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
     } else if (m_presentationScale == 1 && m_presentationOpacity >= 1) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), m_frameImage);
+        drawFrameImageInBands(painter);
     } else {
         painter.fillRect(rect(), palette().color(QPalette::Window));
         painter.setOpacity(std::clamp(m_presentationOpacity, 0.0, 1.0));
@@ -110,6 +110,26 @@ void MNAcceleratedContextViewWidget::paintEvent(QPaintEvent* event)
         painter.drawImage(QPointF(0, 0), m_frameImage);
     }
     m_isPainting = false;
+}
+
+void MNAcceleratedContextViewWidget::drawFrameImageInBands(QPainter& painter) const
+{
+    // Qt's raster engine gives a copy of more than about a hundred rows to its thread pool, 64
+    // rows a thread: waking them costs more processor time than copying the frame here. The
+    // frame goes in bands of at most 64 rows instead, each a whole number of points high so that
+    // the bands meet on device pixels. A ratio that is no whole number keeps the single copy.
+    const double ratio = m_frameImage.devicePixelRatio();
+    const int wholeRatio = int(std::lround(ratio));
+    if (wholeRatio < 1 || wholeRatio > 64 || ratio != double(wholeRatio)) {
+        painter.drawImage(QPointF(0, 0), m_frameImage);
+        return;
+    }
+    const int band = 64 / wholeRatio * wholeRatio;
+    const int rows = m_frameImage.height();
+    for (int row = 0; row < rows; row += band) {
+        const int height = std::min(band, rows - row);
+        painter.drawImage(QPointF(0, row / wholeRatio), m_frameImage, QRectF(0, row, m_frameImage.width(), height));
+    }
 }
 
 void MNAcceleratedContextViewWidget::setPresentationScaleAndOpacity(double scale, double opacity)

@@ -22,6 +22,7 @@
 
 class MNAcceleratedContextView;
 class OverlayScroller;
+class QPainter;
 class QTimer;
 
 namespace platform::gpu {
@@ -69,6 +70,7 @@ private:
     void showPresentedDrawable(std::shared_ptr<platform::gpu::Drawable> drawable);
     void watchWindowScreen();
     void checkDevicePixelRatio();
+    void drawFrameImageInBands(QPainter& painter) const;
 
     std::shared_ptr<MNAcceleratedContextView> m_view;
     std::shared_ptr<platform::gpu::Drawable> m_shownDrawable;
