@@ -117,10 +117,15 @@ void MNAcceleratedContextViewWidget::drawFrameImageInBands(QPainter& painter) co
     // Qt's raster engine gives a copy of more than about a hundred rows to its thread pool, 64
     // rows a thread: waking them costs more processor time than copying the frame here. The
     // frame goes in bands of at most 64 rows instead, each a whole number of points high so that
-    // the bands meet on device pixels. A ratio that is no whole number keeps the single copy.
+    // the bands meet on device pixels. A ratio that is no whole number keeps the single copy, and
+    // so does a frame of more than a million pixels: there the pool's threads shorten the copy
+    // (several milliseconds alone) more than their waking costs, and a drag's frame needs the wall
+    // time.
+    constexpr qsizetype kMostPixelsCopiedAlone = 1024 * 1024;
     const double ratio = m_frameImage.devicePixelRatio();
     const int wholeRatio = int(std::lround(ratio));
-    if (wholeRatio < 1 || wholeRatio > 64 || ratio != double(wholeRatio)) {
+    if (wholeRatio < 1 || wholeRatio > 64 || ratio != double(wholeRatio) ||
+        qsizetype(m_frameImage.width()) * m_frameImage.height() > kMostPixelsCopiedAlone) {
         painter.drawImage(QPointF(0, 0), m_frameImage);
         return;
     }
