@@ -45,6 +45,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 using paneltest::ObjectToolsPanelTest;
@@ -176,7 +177,11 @@ protected:
     }
     static bool waitForAllThumbnails(const ImageBrowserView& browser, const std::vector<std::string>& except = {})
     {
-        for (int i = 0; i < 500; ++i) {
+        // The shipped library's thumbnails are drawn on workers; on a loaded machine (the whole
+        // suite beside other builds) that took more than ten seconds. A minute tells a thumbnail
+        // that never comes from a slow one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             bool missing = false;
             for (const auto& item : browser.items())
                 if (auto thumbnail = std::dynamic_pointer_cast<ImageBrowserItem>(item);
