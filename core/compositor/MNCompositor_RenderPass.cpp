@@ -10,6 +10,7 @@
 #include "core/model/MNLogging.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorDelegate.h"
+#include "core/compositor/MNCompositorLaneRecording.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
@@ -217,6 +218,7 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
                 // other lane meanwhile, so one lane's drawing never runs nested in another's.
                 tbb::this_task_arena::isolate([&] {
                     const MNCompositorThreadCommandBufferScope ownBuffer(*this);
+                    const MNCompositorLaneRecording ownChanges(*this);
                     wave.forEachInLane(i, renderAndCommit);
                 });
             });
@@ -371,10 +373,8 @@ void MNCompositor::wrapForOpacityAndBlendMode(const RepresentationPointer& repre
     collapse->setSorting(500);
     collapse->setShouldBeAutomaticallyRemovedIfResponsibleCreatorDidNotAddPlaneToUsedPlanes(false);
     collapse->setTypeFlags(BasePlane::kTypeFlagCombine);
-    if (!representation->isContentCurrent()) {
-        std::lock_guard lock(m_changesRecordingLock);
-        m_recordedContentsChangedPlanes.insert(collapse);
-    }
+    if (!representation->isContentCurrent())
+        MNCompositorLaneRecording::record(*this, MNCompositorLaneRecording::kContentsChanged, collapse);
     representation->removePlaneForIdentifierIfPresent(copyIdentifier);
 }
 
