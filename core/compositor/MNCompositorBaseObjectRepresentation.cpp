@@ -1,4 +1,5 @@
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorLaneRecording.h"
 
 #include "core/render/MNAppearanceHelper.h"
 #include "core/model/MNBaseFilter.h"
@@ -288,10 +289,8 @@ void MNCompositorBaseObjectRepresentation::markPlaneAsUsed(const PlanePointer& p
 
 void MNCompositorBaseObjectRepresentation::recordContentsChangeOfPlane(const PlanePointer& plane) const
 {
-    if (auto compositor = this->compositor()) {
-        std::lock_guard lock(compositor->changesRecordingLock());
-        compositor->recordedContentsChangedPlanes().insert(plane);
-    }
+    if (auto compositor = this->compositor())
+        MNCompositorLaneRecording::record(*compositor, MNCompositorLaneRecording::kContentsChanged, plane);
 }
 
 void MNCompositorBaseObjectRepresentation::addPlane(const PlanePointer& plane)
@@ -302,10 +301,8 @@ void MNCompositorBaseObjectRepresentation::addPlane(const PlanePointer& plane)
     m_planesHashTable.insert(plane);
     markPlaneAsUsed(plane);
     m_identifierToPlaneMap[plane->identifier()] = plane;
-    if (auto compositor = this->compositor()) {
-        std::lock_guard lock(compositor->changesRecordingLock());
-        compositor->recordedAddedPlanes().insert(plane);
-    }
+    if (auto compositor = this->compositor())
+        MNCompositorLaneRecording::record(*compositor, MNCompositorLaneRecording::kAdded, plane);
     plane->objectRepresentationWillBeginUpdate();
 }
 
@@ -313,10 +310,8 @@ void MNCompositorBaseObjectRepresentation::removePlane(const PlanePointer& plane
 {
     if (!plane)
         return;
-    if (auto compositor = this->compositor()) {
-        std::lock_guard lock(compositor->changesRecordingLock());
-        compositor->recordedRemovedPlanes().insert(plane);
-    }
+    if (auto compositor = this->compositor())
+        MNCompositorLaneRecording::record(*compositor, MNCompositorLaneRecording::kRemoved, plane);
     m_planesHashTable.erase(plane);
     m_planes.erase(std::remove(m_planes.begin(), m_planes.end(), plane), m_planes.end());
     if (m_usedPlanes)

@@ -1,4 +1,5 @@
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositorLaneRecording.h"
 
 #include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
@@ -130,9 +131,9 @@ void MNCompositorObjectRepresentationBasePlane::recordChange(bool contents)
     if (!(m_waitsInRecordedChanges.load(std::memory_order_relaxed) & set)) {
         if (auto compositor = this->compositor()) {
             const auto self = std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this());
-            std::lock_guard lock(compositor->changesRecordingLock());
-            (contents ? compositor->recordedContentsChangedPlanes() : compositor->recordedGeometryChangedPlanes())
-                .insert(self);
+            MNCompositorLaneRecording::record(
+                *compositor, contents ? MNCompositorLaneRecording::kContentsChanged : MNCompositorLaneRecording::kGeometryChanged,
+                self);
             m_waitsInRecordedChanges.fetch_or(set, std::memory_order_relaxed);
         }
     }

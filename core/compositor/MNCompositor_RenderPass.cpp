@@ -10,10 +10,13 @@
 #include "core/model/MNLogging.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorDelegate.h"
+#include "core/compositor/MNCompositorLaneRecording.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
 #include "core/compositor/MNCompositorThreadCommandBufferScope.h"
+#include "core/compositor/MNSideBySideFilterClasses.h"
+#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/gpu/CommandBuffer.h"
@@ -50,9 +53,12 @@ std::string identifierWithRepresentation(const char* prefix, const void* represe
 // own command buffer and drawing contexts. Two of them share a lane, rendered one after the
 // other in the wave's order, when they share mutable state: the same object (copies of one root
 // under instances) or the same filter stack (a shared style), whose filters keep caches between
-// renders. Those whose filters read the compositor's picture of what lies below are left out
-// of the lanes (`readCompositor`): they read the compositor as a whole, and render afterwards
-// on the pass's thread as before.
+// renders. Not so when neither keeps anything: a shape that builds its outline afresh for every
+// request, under filters that each render from their snapshots into the representation alone
+// (`MNSideBySideFilterClasses`); then every representation has a lane of its own, and one
+// design shown a thousand times over renders on all the workers. Those whose filters read the
+// compositor's picture of what lies below are left out of the lanes (`readCompositor`): they
+// read the compositor as a whole, and render afterwards on the pass's thread as before.
 struct WaveLanes {
     // Lane i is members[offsets[i]] up to members[offsets[i + 1]], in the wave's order: one
     // list for the whole wave, where a wave of 100,000 unrelated objects has as many lanes.
@@ -85,11 +91,14 @@ WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
     for (const auto& representation : ready) {
         const auto& object = representation->object();
         bool readsCompositor = false;
+        bool keepsState = !object || !dynamic_cast<const MNBaseConfigureablePathBasedRectObject*>(object.get());
         const void* styleKey = nullptr;
         if (object && object->filterCollection()) {
             styleKey = object->filterCollection().get();
-            for (const auto& filter : *object->filterCollection()->filtersSnapshot())
+            for (const auto& filter : *object->filterCollection()->filtersSnapshot()) {
                 readsCompositor = readsCompositor || (filter && filter->dependsOnCompositorImages());
+                keepsState = keepsState || (filter && !MNSideBySideFilterClasses::contains(filter->objectClass()));
+            }
         }
         if (readsCompositor) {
             result.readCompositor.push_back(representation);
@@ -98,6 +107,8 @@ WaveLanes lanesOfWave(const MNCompositor::RepresentationList& ready)
         const std::size_t index = onLanes.size();
         onLanes.push_back(representation);
         parent.push_back(index);
+        if (!keepsState)
+            continue;
         for (const void* key : {static_cast<const void*>(object.get()), styleKey}) {
             if (!key)
                 continue;
@@ -207,6 +218,7 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
                 // other lane meanwhile, so one lane's drawing never runs nested in another's.
                 tbb::this_task_arena::isolate([&] {
                     const MNCompositorThreadCommandBufferScope ownBuffer(*this);
+                    const MNCompositorLaneRecording ownChanges(*this);
                     wave.forEachInLane(i, renderAndCommit);
                 });
             });
@@ -361,10 +373,8 @@ void MNCompositor::wrapForOpacityAndBlendMode(const RepresentationPointer& repre
     collapse->setSorting(500);
     collapse->setShouldBeAutomaticallyRemovedIfResponsibleCreatorDidNotAddPlaneToUsedPlanes(false);
     collapse->setTypeFlags(BasePlane::kTypeFlagCombine);
-    if (!representation->isContentCurrent()) {
-        std::lock_guard lock(m_changesRecordingLock);
-        m_recordedContentsChangedPlanes.insert(collapse);
-    }
+    if (!representation->isContentCurrent())
+        MNCompositorLaneRecording::record(*this, MNCompositorLaneRecording::kContentsChanged, collapse);
     representation->removePlaneForIdentifierIfPresent(copyIdentifier);
 }
 

@@ -6,6 +6,7 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 
+#include "platform/foundation/BackgroundTaskInOrder.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 
@@ -101,9 +102,8 @@ void MNBaseSecondaryCompositorFilter::discardEntry(Entry& entry)
 }
 
 std::shared_ptr<MNBaseSecondaryCompositorFilter::Entry> MNBaseSecondaryCompositorFilter::entryForPrimaryCompositorAndRepresentation(
-    MNCompositor& primary, const MNCompositorBaseObjectRepresentation& representation)
+    MNCompositor& primary, const MNCompositorBaseObjectRepresentation& representation, std::vector<std::shared_ptr<Entry>>& gone)
 {
-    std::vector<std::shared_ptr<Entry>> gone;
     std::shared_ptr<Entry> found;
     {
         std::lock_guard lock(m_entriesLock);
@@ -128,8 +128,6 @@ std::shared_ptr<MNBaseSecondaryCompositorFilter::Entry> MNBaseSecondaryComposito
             m_entries.push_back(found);
         }
     }
-    for (const auto& entry : gone)
-        discardEntry(*entry);
     return found;
 }
 
@@ -142,7 +140,18 @@ MNBaseSecondaryCompositorFilter::
     PlaneList result;
     if (!representation || t_nestedRendering >= kMaximumNestedRendering)
         return result;
-    const auto entry = entryForPrimaryCompositorAndRepresentation(compositor, *representation);
+    std::vector<std::shared_ptr<Entry>> gone;
+    const auto entry = entryForPrimaryCompositorAndRepresentation(compositor, *representation, gone);
+    // The private compositors and containers of passes that are gone (a compositor made for
+    // one picture leaves thousands of copies behind) are torn down beside this pass instead of
+    // before it: nobody else reaches them, and this call waits for them before it returns, so
+    // the work is done by the time the pass is, on any number of threads.
+    platform::BackgroundTaskInOrder discardingGone;
+    if (!gone.empty())
+        discardingGone.run([gone = std::move(gone)] {
+            for (const auto& stale : gone)
+                discardEntry(*stale);
+        });
     std::lock_guard lock(entry->lock);
     if (entry->discarded)
         return result;

@@ -108,8 +108,11 @@ protected:
 
 private:
     struct Entry;
+    // The entry of this compositor and representation, made when missing. Entries of compositors
+    // or representations that are gone leave the list into `gone`, for the caller to discard.
     std::shared_ptr<Entry> entryForPrimaryCompositorAndRepresentation(MNCompositor& primary,
-                                                                     const MNCompositorBaseObjectRepresentation& representation);
+                                                                     const MNCompositorBaseObjectRepresentation& representation,
+                                                                     std::vector<std::shared_ptr<Entry>>& gone);
     static void discardEntry(Entry& entry);
 
     mutable std::mutex m_entriesLock;

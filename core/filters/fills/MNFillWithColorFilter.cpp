@@ -15,6 +15,7 @@
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/compositor/MNSideBySideFilterClasses.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/Bundle.h"
@@ -39,6 +40,13 @@ const platform::ClassInfo& MNFillWithColorFilter::classInfo()
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNFillWithColorFilter)
+
+namespace {
+// A render reads the colour's snapshot and writes only the representation's own planes (the
+// fill is their draw modifier, drawn from any thread already): one design's shapes shown
+// hundreds of times over render side by side.
+[[maybe_unused]] const bool kRendersSideBySide = (MNSideBySideFilterClasses::add(MNFillWithColorFilter::classInfo()), true);
+} // namespace
 
 // Representations that draw a coloured background make their fill through the draw-modifier
 // contract, which sits below the compositor; this is the fill they get.

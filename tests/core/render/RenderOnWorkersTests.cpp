@@ -12,6 +12,7 @@
 #include "tests/support/PictureTestSupport.h"
 #include "tests/support/TestOutput.h"
 
+#include "core/compositor/MNCompositorLaneRecording.h"
 #include "core/compositor/MNCompositorPlaneBands.h"
 #include "core/compositor/MNCompositorThreadCommandBufferScope.h"
 #include "core/filters/paths/MNGrassPathGeneratorFilter.h"
@@ -247,6 +248,29 @@ std::vector<Case> cases()
              }
              return canvas;
          }},
+        {"copies of one root under a colour fill alone: a lane each, translucent and screened ones among them",
+         [](auto& keep) {
+             auto holder = std::make_shared<PlainCanvas>(platform::Size(520, 330));
+             keep.push_back(holder);
+             const auto& canvas = holder->canvas;
+             auto root = makeShape<MNStarObject>(canvas, Rect(12.3, 14.1, 61.7, 55.2));
+             auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+             filtergallery::addWithDefaults(root, fill);
+             fill->setColor(platform::Color::rgb(0.85, 0.3, 0.15, 1));
+             for (int i = 0; i < 40; ++i) {
+                 auto instance = std::make_shared<MNInstanceObject>();
+                 instance->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+                 // Overlapping copies of many sizes: a copy drawn from another's planes shows.
+                 place(instance, Rect(80.4 + (i % 8) * 53.1, 10.7 + (i / 8) * 61.9, 38.2 + (i % 5) * 9.7, 44.9 + (i % 3) * 11.3));
+                 canvas->addObject(instance);
+                 EXPECT_TRUE(instance->setRootObjectOfInstance(root));
+                 if (i % 7 == 2)
+                     instance->setOpacity(0.55f);
+                 if (i % 11 == 5)
+                     instance->setBlendMode(2);
+             }
+             return canvas;
+         }},
         {"one shared style of a fill, a catalogue filter and grass on many shapes",
          [](auto& keep) {
              auto holder = std::make_shared<PlainCanvas>(platform::Size(640, 320));
@@ -345,6 +369,81 @@ TEST(RenderOnWorkers, AThreadScopeHasABufferOfItsOwnAndLeavesOtherCompositorsThe
     std::thread([&] { there = a.commandBufferForRebuildRender(); }).join();
     EXPECT_NE(here, there);
     a.takeCommandBufferForRebuildRender();
+}
+
+TEST(RenderOnWorkers, ALaneHandsItsPlaneChangesToItsOwnCompositorWhenItEnds)
+{
+    Scene first;
+    Scene second;
+    auto shape = makeShape<MNEllipseObject>(first.canvas, Rect(10, 10, 60, 40));
+    addFilter(shape, MNBaseFilter::createNewFilter<MNFillWithColorFilter>());
+    auto other = makeShape<MNEllipseObject>(second.canvas, Rect(20, 20, 50, 30));
+    addFilter(other, MNBaseFilter::createNewFilter<MNFillWithColorFilter>());
+    first.rebuild();
+    second.rebuild();
+    auto& a = *first.compositor;
+    auto& b = *second.compositor;
+    ASSERT_FALSE(first.representationOf(shape)->planes().empty());
+    ASSERT_FALSE(second.representationOf(other)->planes().empty());
+    const auto mine = first.representationOf(shape)->planes().front();
+    const auto theirs = second.representationOf(other)->planes().front();
+    using Kind = MNCompositorLaneRecording;
+    const auto holds = [](MNCompositor& compositor, Kind::Kind kind, const auto& plane) {
+        std::lock_guard lock(compositor.changesRecordingLock());
+        auto& set = kind == Kind::kContentsChanged   ? compositor.recordedContentsChangedPlanes()
+                    : kind == Kind::kGeometryChanged ? compositor.recordedGeometryChangedPlanes()
+                    : kind == Kind::kAdded           ? compositor.recordedAddedPlanes()
+                                                     : compositor.recordedRemovedPlanes();
+        return set.count(plane) == 1;
+    };
+    const Kind::Kind kinds[] = {Kind::kContentsChanged, Kind::kGeometryChanged, Kind::kAdded, Kind::kRemoved};
+    for (const Kind::Kind kind : kinds) {
+        SCOPED_TRACE(int(kind));
+        a.forgetRecordedPlaneChanges();
+        b.forgetRecordedPlaneChanges();
+        {
+            std::lock_guard lock(a.changesRecordingLock());
+            a.recordedAddedPlanes().erase(mine);
+            a.recordedRemovedPlanes().erase(mine);
+        }
+        {
+            std::lock_guard lock(b.changesRecordingLock());
+            b.recordedAddedPlanes().erase(theirs);
+            b.recordedRemovedPlanes().erase(theirs);
+        }
+        {
+            const MNCompositorLaneRecording lane(a);
+            // Another compositor's lane inside (a filter rendering a private canvas): each
+            // change goes to the lane of its own compositor, the nearest one out.
+            {
+                const MNCompositorLaneRecording inner(b);
+                MNCompositorLaneRecording::record(a, kind, mine);
+                MNCompositorLaneRecording::record(b, kind, theirs);
+                EXPECT_FALSE(holds(a, kind, mine)) << "gathered in the lane until it ends";
+                EXPECT_FALSE(holds(b, kind, theirs));
+                // Another thread has no lane: its change goes in at once.
+                std::thread([&] { MNCompositorLaneRecording::record(b, kind, mine); }).join();
+                EXPECT_TRUE(holds(b, kind, mine));
+            }
+            EXPECT_TRUE(holds(b, kind, theirs)) << "the inner lane handed its change over";
+            EXPECT_FALSE(holds(a, kind, mine)) << "the outer lane keeps its own";
+        }
+        EXPECT_TRUE(holds(a, kind, mine));
+        // Without a lane a change goes in at once.
+        a.forgetRecordedPlaneChanges();
+        {
+            std::lock_guard lock(a.changesRecordingLock());
+            a.recordedAddedPlanes().clear();
+            a.recordedRemovedPlanes().clear();
+        }
+        MNCompositorLaneRecording::record(a, kind, theirs);
+        EXPECT_TRUE(holds(a, kind, theirs));
+    }
+    {
+        std::lock_guard lock(b.changesRecordingLock());
+        b.recordedAddedPlanes().clear();
+        b.recordedRemovedPlanes().clear();
+    }
 }
 
 namespace {
