@@ -5,6 +5,7 @@
 #include "ExportTestSupport.h"
 #include "PSDTestReader.h"
 
+#include "core/compositor/MNCompositor.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
@@ -14,12 +15,14 @@
 #include "core/model/MNFilterCollection.h"
 #include "core/io/MNPSDExportControllerJob.h"
 #include "core/objects/MNImageObject.h"
+#include "core/render/MNImageDescriptor.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
 #include <oneapi/tbb/global_control.h>
 
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -908,5 +911,79 @@ open(os.path.join(out, "merged.rgba"), "wb").write(merged.tobytes())
     }
     EXPECT_EQ(different, 0);
     EXPECT_GT(opaque, int(file->width * file->height / 10)) << "the shapes cover some of the canvas";
+    document->teardown();
+}
+
+// Every plane is drawn and compressed on a worker of its own while the merged picture is drawn
+// beside them. The file must not depend on how that work fell on the threads: the same bytes
+// on one thread as on several, run after run, and the merged picture exactly the composite a
+// compositor of its own draws of the canvas.
+TEST(PSDExport, TheSameBytesOnAnyNumberOfThreadsAndTheMergedPictureIsTheComposite)
+{
+    auto document = styledDocument();
+    auto canvas = document->primaryObjectsContainer();
+    // More planes than threads, of every kind the styles make, so that workers draw different
+    // planes at the same time.
+    for (int i = 0; i < 12; ++i) {
+        auto more = shape<MNEllipseObject>(canvas, platform::Rect(5 + 11 * i, 8 + 7 * (i % 5), 18, 14),
+                                           platform::Color::rgb(0.1 + 0.07 * i, 0.8 - 0.05 * i, 0.4, 1));
+        addStyle<MNShadowFilter>(more)->setRadius(2 + i % 3);
+        if (i % 4 == 0)
+            addStyle<MNGlowFilter>(more)->setRadius(3);
+        if (i % 5 == 2)
+            more->setOpacity(0.6f);
+    }
+    for (double zoom : {1.0, 1.5}) {
+        SCOPED_TRACE(zoom);
+        std::vector<std::uint8_t> first;
+        for (const int threads : {1, 2, 4, 0, 0}) {
+            SCOPED_TRACE(threads);
+            std::optional<tbb::global_control> limit;
+            if (threads > 0)
+                limit.emplace(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+            auto job = MNPSDExportControllerJob::create();
+            job->setBackgroundColorMode(0);
+            job->setZoomFactor(zoom);
+            std::vector<std::uint8_t> raw;
+            const auto file = exportAndRead(document, job, &raw);
+            ASSERT_TRUE(file);
+            ASSERT_GT(file->layers.size(), 24u);
+            if (first.empty()) {
+                first = raw;
+                // The composite of the whole canvas, drawn by a compositor set up as the job's.
+                auto compositor = MNCompositor::create(canvas, nullptr, 2);
+                compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+                compositor->setAutomaticallyRebuildForChangedRenderingProperties(false);
+                compositor->setFlatnessToUseWhenFlatteningPaths(MNBaseExportControllerJob::kExportFlatness);
+                compositor->setContentsScale(zoom);
+                compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+                auto composite =
+                    compositor
+                        ->compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
+                            std::nullopt, platform::Rect(0, 0, 160, 110), false, std::nullopt, zoom);
+                ASSERT_TRUE(composite);
+                const platform::Image pixels = composite->createCGImageRef().convertedToBGRA();
+                composite->teardown();
+                compositor->teardown();
+                ASSERT_EQ(std::size_t(pixels.width()), file->width);
+                ASSERT_GE(std::size_t(pixels.height()), file->height);
+                const std::size_t top = std::size_t(pixels.height()) - file->height;
+                int different = 0, shown = 0;
+                for (std::size_t y = 0; y < file->height; ++y)
+                    for (std::size_t x = 0; x < file->width; ++x) {
+                        const std::uint8_t* p = pixels.data() + (y + top) * pixels.bytesPerRow() + 4 * x;
+                        const std::size_t i = y * file->width + x;
+                        shown += p[3] != 0;
+                        different += file->merged[3][i] != p[3] || file->merged[0][i] != platform::unpremultiplyComponent(p[2], p[3]) ||
+                                     file->merged[1][i] != platform::unpremultiplyComponent(p[1], p[3]) ||
+                                     file->merged[2][i] != platform::unpremultiplyComponent(p[0], p[3]);
+                    }
+                EXPECT_EQ(different, 0);
+                EXPECT_GT(shown, int(file->width * file->height / 4));
+            } else {
+                EXPECT_TRUE(raw == first) << "the file differs from the one written on one thread";
+            }
+        }
+    }
     document->teardown();
 }
