@@ -17,6 +17,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -31,8 +35,17 @@ using ChannelRows = MNPSDExportControllerJob::ChannelRows;
 void predictedRow(const ChannelRows& source, int c, std::size_t y, std::uint8_t* out)
 {
     source.straightChannelRow(c, y, out);
-    // Backwards, so every byte still sees its left neighbour's own value.
-    for (std::size_t x = source.width; x-- > 1;)
+    // Backwards, so every byte still sees its left neighbour's own value; sixteen at a time
+    // where SSE2 is there.
+    std::size_t x = source.width;
+#if defined(__SSE2__)
+    for (; x >= 17; x -= 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x - 16));
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x - 17));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x - 16), _mm_sub_epi8(here, left));
+    }
+#endif
+    for (; x-- > 1;)
         out[x] = std::uint8_t(out[x] - out[x - 1]);
 }
 
@@ -62,31 +75,6 @@ void deflateStrip(const ChannelRows& source, int c, std::size_t first, std::size
 }
 
 } // namespace
-
-void MNPSDExportControllerJob::ChannelRows::straightChannelRow(int c, std::size_t y, std::uint8_t* out) const
-{
-    const std::int64_t sourceRow = top + std::int64_t(y);
-    const bool inside = !bgra.isNull() && sourceRow >= 0 && sourceRow < std::int64_t(bgra.height()) && endColumn > firstColumn;
-    if (!inside) {
-        std::fill(out, out + width, std::uint8_t(0));
-        return;
-    }
-    std::fill(out, out + firstColumn, std::uint8_t(0));
-    std::fill(out + endColumn, out + width, std::uint8_t(0));
-    const std::uint8_t* p = bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow() + 4 * std::size_t(left + std::int64_t(firstColumn));
-    if (c == 3) {
-        for (std::size_t x = firstColumn; x < endColumn; ++x, p += 4)
-            out[x] = p[3];
-        return;
-    }
-    const std::size_t at = std::size_t(2 - c);
-    const std::uint8_t* table = MNPSDExportControllerJob::straightColourTable();
-    // Opaque and clear pixels, most of a layer, need no division.
-    for (std::size_t x = firstColumn; x < endColumn; ++x, p += 4) {
-        const std::uint8_t a = p[3];
-        out[x] = a == 255 ? p[at] : a == 0 ? std::uint8_t(0) : table[std::size_t(a) * 256 + p[at]];
-    }
-}
 
 std::size_t MNPSDExportControllerJob::zipChannelRowsPerStrip(std::size_t width)
 {

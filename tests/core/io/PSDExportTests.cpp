@@ -290,12 +290,15 @@ TEST(PSDExport, PackBitsReadingWordsCutsThePiecesOfTheByteRule)
     }
 }
 
-// The channels are made sixteen pixels at a time where all are opaque or all clear, and pixel
-// by pixel otherwise: whatever the mix, each byte is trunc(c x 255 / a) at most 255, 0 where a
-// is 0, at every start of the area within the picture.
+// The channels are made sixteen pixels at a time (as they are where all are opaque, zeros
+// where all are clear, divided in floats otherwise) and the last few pixel by pixel: whatever
+// the mix, for every pair of transparency and colour, each byte is trunc(c x 255 / a) at most
+// 255, 0 where a is 0, at every start of the area within the picture.
 TEST(PSDExport, StraightChannelsAreExactForEveryMixOfOpaqueClearAndTranslucent)
 {
-    constexpr int width = 83, height = 6;
+    // Rows 6 on hold every pair of transparency and colour value: row 6 + a is all of
+    // transparency a, with colours 0 to 255 along it in each channel (above a too).
+    constexpr int width = 259, height = 6 + 256;
     std::mt19937 random(5);
     std::vector<std::uint8_t> bgra;
     for (int y = 0; y < height; ++y)
@@ -310,7 +313,15 @@ TEST(PSDExport, StraightChannelsAreExactForEveryMixOfOpaqueClearAndTranslucent)
             case 2: a = x % 16 == 5 ? 128 : 255; break;
             case 3: a = x % 16 == 9 ? 255 : 0; break;
             case 4: a = int(random() % 256); break;
-            default: a = x % 16 < 8 ? 255 : 0; break;
+            case 5: a = x % 16 < 8 ? 255 : 0; break;
+            default: a = y - 6; break;
+            }
+            if (y >= 6) {
+                const int value = x % 256;
+                for (const int c : {value, 255 - value, value * 7 % 256})
+                    bgra.push_back(std::uint8_t(c));
+                bgra.push_back(std::uint8_t(a));
+                continue;
             }
             const bool damaged = y == 4 && x % 7 == 0;
             for (int c = 0; c < 3; ++c)
