@@ -442,12 +442,26 @@ MNPSDExportControllerJob::PixelArea MNPSDExportControllerJob::visibleAreaOfImage
     platform::Dispatch::apply(rowCount, [&](std::size_t r) {
         const std::uint8_t* row = bgra.data() + std::size_t(top + std::int64_t(r)) * bgra.bytesPerRow();
         std::int64_t x = left;
+#if defined(__SSE2__)
+        // Four clear pixels at a time: most of a plane's picture around it is clear.
+        const __m128i alphas = _mm_set1_epi32(std::int32_t(0xFF000000u));
+        auto fourClear = [&](std::int64_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * at));
+            return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alphas), _mm_setzero_si128())) == 0xFFFF;
+        };
+        while (x + 4 <= right && fourClear(x))
+            x += 4;
+#endif
         while (x < right && row[4 * x + 3] == 0)
             ++x;
         if (x == right)
             return;
         first[r] = x;
         std::int64_t end = right - 1;
+#if defined(__SSE2__)
+        while (end - 3 > x && fourClear(end - 3))
+            end -= 4;
+#endif
         while (row[4 * end + 3] == 0)
             --end;
         last[r] = end;

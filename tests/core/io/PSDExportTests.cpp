@@ -998,3 +998,51 @@ TEST(PSDExport, TheSameBytesOnAnyNumberOfThreadsAndTheMergedPictureIsTheComposit
     }
     document->teardown();
 }
+
+// A layer is cut to the pixels of its picture that are not fully clear, found row by row (four
+// pixels at a time where it can): for one or two pixels anywhere in a row, a faint one among
+// them, within the whole picture and within a part of it, the area is exactly the smallest
+// one holding them, and empty when none lies within.
+TEST(PSDExport, TheVisibleAreaIsTheSmallestHoldingEveryPixelThatIsNotClear)
+{
+    constexpr int width = 37, height = 5;
+    using Area = MNPSDExportControllerJob::PixelArea;
+    const Area areas[] = {{0, 0, width, height}, {3, 1, 30, 4}, {-4, -2, width + 6, height + 3}, {8, 0, 9, height}};
+    struct Marks {
+        std::vector<std::pair<int, int>> pixels; // x, y
+        int alpha;
+    };
+    std::vector<Marks> cases;
+    for (int x = 0; x < width; ++x) {
+        cases.push_back({{{x, x % height}}, 255});
+        cases.push_back({{{x, 2}, {width - 1 - x, 2}}, 1});
+        cases.push_back({{{x, 0}, {(x * 7) % width, height - 1}}, 128});
+    }
+    cases.push_back({{}, 0});
+    for (const Marks& marks : cases) {
+        std::vector<std::uint8_t> bgra(4 * std::size_t(width) * height, 0);
+        for (const auto& [x, y] : marks.pixels)
+            bgra[4 * (std::size_t(y) * width + std::size_t(x)) + 3] = std::uint8_t(marks.alpha);
+        const platform::Image image = platform::Image::createBGRAFromBytes(bgra.data(), width, height);
+        for (const Area& area : areas) {
+            Area expected{width, height, 0, 0};
+            bool any = false;
+            for (const auto& [x, y] : marks.pixels) {
+                if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+                    continue;
+                any = true;
+                expected = Area{std::min<std::int64_t>(expected.left, x), std::min<std::int64_t>(expected.top, y),
+                                std::max<std::int64_t>(expected.right, x + 1), std::max<std::int64_t>(expected.bottom, y + 1)};
+            }
+            const Area found = MNPSDExportControllerJob::visibleAreaOfImageWithinArea(image, area);
+            if (!any) {
+                EXPECT_TRUE(found.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(found, expected) << marks.pixels.size() << " pixels, the first at " << marks.pixels[0].first << " "
+                                       << marks.pixels[0].second << ", area " << area.left << " " << area.top << " " << area.right
+                                       << " " << area.bottom << ": found " << found.left << " " << found.top << " " << found.right
+                                       << " " << found.bottom;
+        }
+    }
+}
