@@ -228,6 +228,16 @@ std::size_t MNPSDExportControllerJob::rlePackBitsInDataIntoBuffer(const std::uin
     // (w ^ w >> 8) | (w >> 8 ^ w >> 16) is zero where one starts at k: eight starts at a time
     // while ten bytes can be read.
     auto literalEnd = [&](std::size_t end, std::size_t limit) {
+#if defined(__SSE2__)
+        // Sixteen starts at a time while eighteen bytes can be read.
+        for (; end + 18 <= n && end < limit; end += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + end));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + end + 1));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + end + 2));
+            if (const int starts = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c))))
+                return std::min(limit, end + unsigned(__builtin_ctz(unsigned(starts))));
+        }
+#endif
         for (; end + 10 <= n && end < limit; end += 8) {
             const std::uint64_t a = load(end), b = load(end + 1), c = load(end + 2);
             const unsigned k = firstZeroByte((a ^ b) | (b ^ c));

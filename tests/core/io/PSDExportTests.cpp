@@ -220,9 +220,10 @@ TEST(PSDExport, PackBitsRunsAndLiteralsAsTheFormatWantsThem)
     }
 }
 
-// The packer reads eight bytes at a time; its pieces must be exactly those of the rule taken
-// byte by byte (a run of three or more starts a run piece, everything else is literal, pieces
-// of at most 128), wherever the runs fall against the words and the 128-byte limit.
+// The packer reads sixteen or eight bytes at a time; its pieces must be exactly those of the
+// rule taken byte by byte (a run of three or more starts a run piece, everything else is
+// literal, pieces of at most 128), wherever the runs fall against the words and the 128-byte
+// limit.
 TEST(PSDExport, PackBitsReadingWordsCutsThePiecesOfTheByteRule)
 {
     auto byteRule = [](const std::vector<std::uint8_t>& in) {
@@ -249,8 +250,9 @@ TEST(PSDExport, PackBitsReadingWordsCutsThePiecesOfTheByteRule)
         return out;
     };
     std::vector<std::vector<std::uint8_t>> inputs;
-    // A run of every length from 1 to 140 at every offset in a word, between distinct bytes.
-    for (std::size_t offset = 0; offset < 9; ++offset)
+    // A run of every length from 1 to 140 at every offset in sixteen bytes and past them,
+    // between distinct bytes.
+    for (std::size_t offset = 0; offset < 19; ++offset)
         for (std::size_t run = 1; run <= 140; ++run) {
             std::vector<std::uint8_t> row;
             for (std::size_t i = 0; i < offset; ++i)
