@@ -108,6 +108,9 @@ public:
     // them; kZipChannelLevel is the level the stream's header names. None when memory runs
     // out. With `channels`, only those blocks are made; the others are left empty.
     static constexpr int kZipChannelLevel = 1;
+    // The zlib stream's checksum (Adler-32) of `length` bytes, carried on from `adler` (1 to
+    // start with).
+    static std::uint32_t adler32OfBytes(std::uint32_t adler, const std::uint8_t* bytes, std::size_t length);
     static constexpr std::size_t kZipChannelStripBytes = 128 * 1024;
     static std::size_t zipChannelRowsPerStrip(std::size_t width);
     static std::optional<std::array<std::vector<std::uint8_t>, 4>> zipChannelBlocksForImageArea(const platform::Image& image,

@@ -55,6 +55,59 @@ void predictedRows(const ChannelRows& source, int c, std::size_t first, std::siz
         predictedRow(source, c, y, out);
 }
 
+constexpr std::uint32_t kAdlerBase = 65521;
+// The most bytes after which the sums, taken from below the base, still fit 32 bits.
+constexpr std::size_t kAdlerRun = 5552;
+
+} // namespace
+
+std::uint32_t MNPSDExportControllerJob::adler32OfBytes(std::uint32_t adler, const std::uint8_t* bytes, std::size_t length)
+{
+    std::uint32_t a = adler & 0xFFFF, b = adler >> 16;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: after them the first sum has grown by their total, the second
+    // by 16 times the first sum before them plus each byte weighted by 16 down to 1.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    auto total = [](__m128i v) {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return std::uint64_t(std::uint32_t(_mm_cvtsi128_si32(v)));
+    };
+    while (length >= 16) {
+        const std::size_t run = std::min(length, kAdlerRun) / 16 * 16;
+        __m128i sums = zero, earlier = zero, weighted = zero;
+        for (std::size_t i = 0; i < run; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            earlier = _mm_add_epi32(earlier, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights));
+        }
+        const std::uint64_t second = std::uint64_t(b) + std::uint64_t(a) * run + 16 * total(earlier) + total(weighted);
+        a = std::uint32_t((std::uint64_t(a) + total(sums)) % kAdlerBase);
+        b = std::uint32_t(second % kAdlerBase);
+        bytes += run;
+        length -= run;
+    }
+#endif
+    while (length > 0) {
+        const std::size_t run = std::min(length, kAdlerRun);
+        for (std::size_t i = 0; i < run; ++i) {
+            a += bytes[i];
+            b += a;
+        }
+        a %= kAdlerBase;
+        b %= kAdlerBase;
+        bytes += run;
+        length -= run;
+    }
+    return b << 16 | a;
+}
+
+namespace {
+
 struct Strip {
     std::vector<std::uint8_t> bytes;
     uLong adler = 1;
@@ -69,7 +122,7 @@ void deflateStrip(const ChannelRows& source, int c, std::size_t first, std::size
     strip.rawLength = (end - first) * source.width;
     std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[std::max<std::size_t>(1, beforeLength + strip.rawLength)]);
     predictedRows(source, c, first - back, end, rows.get());
-    strip.adler = adler32(1, rows.get() + beforeLength, uInt(strip.rawLength));
+    strip.adler = MNPSDExportControllerJob::adler32OfBytes(1, rows.get() + beforeLength, strip.rawLength);
     static const platform::deflate::Settings settings = platform::deflate::settingsForFastChannels();
     platform::deflate::compressPiece(rows.get(), beforeLength, beforeLength + strip.rawLength, last, settings, strip.bytes);
 }

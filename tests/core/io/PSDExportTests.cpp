@@ -26,6 +26,8 @@
 #include <random>
 #include <sstream>
 
+#include <zlib.h>
+
 using namespace exporttest;
 
 namespace {
@@ -1047,4 +1049,30 @@ TEST(PSDExport, TheVisibleAreaIsTheSmallestHoldingEveryPixelThatIsNotClear)
                                        << " " << found.bottom;
         }
     }
+}
+
+// The ZIP channels' checksum, sixteen bytes at a time: zlib's Adler-32 of the same bytes, for
+// lengths about the sixteen-byte steps and the runs after which the sums are reduced, for bytes
+// that make the sums as large as they get, and carried on from a checksum taken before.
+TEST(PSDExport, TheChannelChecksumIsAdler32)
+{
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> noise(40000);
+    for (auto& b : noise)
+        b = std::uint8_t(random());
+    std::vector<std::uint8_t> full(40000, 255), none(40000, 0);
+    for (const auto* bytes : {&noise, &full, &none})
+        for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 5551u, 5552u, 5553u, 5567u, 5568u, 11111u, 39990u}) {
+            for (const std::size_t offset : {0u, 3u}) {
+                const std::uint8_t* data = bytes->data() + offset;
+                const auto theirs = std::uint32_t(adler32(1, data, uInt(length)));
+                EXPECT_EQ(MNPSDExportControllerJob::adler32OfBytes(1, data, length), theirs)
+                    << length << " bytes at " << offset << ", the first " << int(data[0]);
+                // Carried on: the first part's checksum, then the rest.
+                const std::size_t part = length / 3;
+                const std::uint32_t carried = MNPSDExportControllerJob::adler32OfBytes(
+                    MNPSDExportControllerJob::adler32OfBytes(1, data, part), data + part, length - part);
+                EXPECT_EQ(carried, theirs) << length << " bytes in two parts";
+            }
+        }
 }
