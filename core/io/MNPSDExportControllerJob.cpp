@@ -16,7 +16,6 @@
 #include "platform/foundation/Dispatch.h"
 
 #include <oneapi/tbb/task_arena.h>
-#include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
 #include <cmath>
@@ -197,56 +196,58 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
     {
         // The merged picture, drawn over exactly W x H pixels and packed like the layers, beside
         // the planes: it is a whole rendering of its own, which the planes need not wait for.
-        tbb::task_group merging;
-        merging.run([&] {
-            tbb::this_task_arena::isolate([&] {
-                const auto objects = objectsToDrawInObjectsContainer(canvas);
-                auto merged =
-                    compositor
-                        .compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
-                            objects, platform::Rect(0, 0, size.width, size.height), false,
-                            platformBackgroundColorToUseWhenExportingObjectsContainer(canvas), zoom);
-                const platform::Image mergedImage = merged ? merged->createCGImageRef().convertedToBGRA() : platform::Image();
-                if (merged)
-                    merged->teardown();
-                mergedChannels = rleChannelBlocksForImage(mergedImage, width, height);
-            });
-        });
+        auto mergedPicture = [&] {
+            const auto objects = objectsToDrawInObjectsContainer(canvas);
+            auto merged =
+                compositor
+                    .compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
+                        objects, platform::Rect(0, 0, size.width, size.height), false,
+                        platformBackgroundColorToUseWhenExportingObjectsContainer(canvas), zoom);
+            const platform::Image mergedImage = merged ? merged->createCGImageRef().convertedToBGRA() : platform::Image();
+            if (merged)
+                merged->teardown();
+            mergedChannels = rleChannelBlocksForImage(mergedImage, width, height);
+        };
         // Every plane is drawn and compressed on a worker of its own, into a picture of its own
         // over the pixels it covers; only the compressed channels are kept. A plane alone is
         // small: the compositor would cut its drawing into a band per thread of the arena, which
         // took twice as long as one band while the other cores have planes of their own. So each
         // is drawn in an arena of one thread (the same pixels: bands only share the rows out).
-        // Isolated, so that a worker waiting for its plane's strips takes no other plane and
-        // holds no second picture meanwhile.
         std::mutex progressLock;
         std::size_t planesDone = 0;
-        platform::Dispatch::apply(planes.size(), [&](std::size_t i) {
+        auto planeLayer = [&](std::size_t i) {
+            PlanePicture picture;
+            tbb::task_arena drawing(1);
+            drawing.execute([&] { picture = pictureOfPlaneWithinCanvas(planes[i], compositor, canvas, width, height); });
+            const PixelArea& visible = picture.visible;
+            PlaneLayer& layer = planeLayers[i];
+            if (visible.isEmpty()) {
+                layer.channels = rleChannelBlocksForImageArea(platform::Image(), 0, 0, 1, 1);
+            } else {
+                layer.area = PixelArea{visible.left + picture.toCanvasX, visible.top + picture.toCanvasY,
+                                       visible.right + picture.toCanvasX, visible.bottom + picture.toCanvasY};
+                auto zipped = channelBlocksForImageArea(picture.image, visible.left, visible.top, visible.right - visible.left,
+                                                        visible.bottom - visible.top);
+                if (zipped)
+                    layer.channels = std::move(*zipped);
+                else
+                    layer.failed = true;
+            }
+            std::lock_guard lock(progressLock);
+            ++planesDone;
+            sendProgress(0.6 + 0.3 * double(planesDone) / double(planes.size()), localized("_MNExportController_Progress_CreatingImage"));
+        };
+        // The merged picture first, as the longest piece. Each piece is isolated, so that a
+        // worker waiting for its own rows or strips takes no other piece and holds no second
+        // picture meanwhile.
+        platform::Dispatch::apply(planes.size() + 1, [&](std::size_t piece) {
             tbb::this_task_arena::isolate([&] {
-                PlanePicture picture;
-                tbb::task_arena drawing(1);
-                drawing.execute([&] { picture = pictureOfPlaneWithinCanvas(planes[i], compositor, canvas, width, height); });
-                const PixelArea& visible = picture.visible;
-                PlaneLayer& layer = planeLayers[i];
-                if (visible.isEmpty()) {
-                    layer.channels = rleChannelBlocksForImageArea(platform::Image(), 0, 0, 1, 1);
-                } else {
-                    layer.area = PixelArea{visible.left + picture.toCanvasX, visible.top + picture.toCanvasY,
-                                           visible.right + picture.toCanvasX, visible.bottom + picture.toCanvasY};
-                    auto zipped = channelBlocksForImageArea(picture.image, visible.left, visible.top, visible.right - visible.left,
-                                                            visible.bottom - visible.top);
-                    if (zipped)
-                        layer.channels = std::move(*zipped);
-                    else
-                        layer.failed = true;
-                }
-                std::lock_guard lock(progressLock);
-                ++planesDone;
-                sendProgress(0.6 + 0.3 * double(planesDone) / double(planes.size()),
-                             localized("_MNExportController_Progress_CreatingImage"));
+                if (piece == 0)
+                    mergedPicture();
+                else
+                    planeLayer(piece - 1);
             });
         });
-        merging.wait();
     }
     for (std::size_t i = 0; i < planes.size(); ++i) {
         PlaneLayer& layer = planeLayers[i];
