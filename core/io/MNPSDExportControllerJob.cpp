@@ -196,8 +196,10 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
     {
         // The merged picture, drawn over exactly W x H pixels and packed like the layers, beside
         // the planes: it is a whole rendering of its own, which the planes need not wait for.
+        // The objects are gathered here, on the calling thread: gathering settles the model's
+        // lists, which nothing else may do while the planes draw.
+        const auto objects = objectsToDrawInObjectsContainer(canvas);
         auto mergedPicture = [&] {
-            const auto objects = objectsToDrawInObjectsContainer(canvas);
             auto merged =
                 compositor
                     .compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
