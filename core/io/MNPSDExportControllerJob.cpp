@@ -9,9 +9,9 @@
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositorPlaneBands.h"
 #include "core/render/MNImageDescriptor.h"
 
-#include "platform/foundation/BackgroundTaskInOrder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -177,9 +178,10 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
     if (const auto background = platformBackgroundColorToUseWhenExportingObjectsContainer(canvas))
         addLayer(rleChannelBlocksForColor(*background, width, height), wholeCanvas, std::string(),
                  HVImageHelper::photoshopPSDBlendModeForBlendingMode(0));
+    // The planes and the merged picture are drawn at the same time from the same
+    // representations, so whatever still needs rebuilding is rebuilt before either starts.
+    compositor.rebuildAndRenderObjectRepresentationsSynchronously();
     const PlaneList planes = orderedVisiblePlanesOfCompositor(compositor);
-    // One plane's picture at a time is drawn, over the pixels it covers, while the one before
-    // it is compressed beside the drawing; only the compressed channels are kept.
     struct PlaneLayer {
         ChannelBlocks channels;
         PixelArea area{0, 0, 1, 1};
@@ -187,52 +189,67 @@ platform::Result<std::vector<std::uint8_t>> MNPSDExportControllerJob::psdDataFor
     };
     std::vector<PlaneLayer> planeLayers(planes.size());
     ChannelBlocks mergedChannels;
+    // What drawing would make on first use and share between threads is made now, once: from
+    // here on the planes are only read, by the merged picture's bands and by every plane's own
+    // drawing at the same time.
+    MNCompositorPlaneBands::prepareToDrawFromSeveralThreads(planes);
     {
-        // A few planes are compressed at once, each on a lane of its own, while the next is
-        // drawn: drawing is one plane at a time, and one compression beside it left most cores
-        // idle. A lane takes its next plane only when its last is done, so at most
-        // kCompressingPlanes + 1 pictures are held.
-        std::array<platform::BackgroundTaskInOrder, kCompressingPlanes> lanes;
-        // The compositor cuts a drawing into as many bands as its arena has threads. A plane
-        // alone is small: cut into a band per core it took twice as long as drawn whole, and
-        // the other cores are busy compressing. So planes are drawn in an arena of one thread
-        // (the same pixels: bands only share the rows out).
-        tbb::task_arena drawing(1);
-        for (std::size_t i = 0; i < planes.size(); ++i) {
+        // The merged picture, drawn over exactly W x H pixels and packed like the layers, beside
+        // the planes: it is a whole rendering of its own, which the planes need not wait for.
+        // The objects are gathered here, on the calling thread: gathering settles the model's
+        // lists, which nothing else may do while the planes draw.
+        const auto objects = objectsToDrawInObjectsContainer(canvas);
+        auto mergedPicture = [&] {
+            auto merged =
+                compositor
+                    .compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
+                        objects, platform::Rect(0, 0, size.width, size.height), false,
+                        platformBackgroundColorToUseWhenExportingObjectsContainer(canvas), zoom);
+            const platform::Image mergedImage = merged ? merged->createCGImageRef().convertedToBGRA() : platform::Image();
+            if (merged)
+                merged->teardown();
+            mergedChannels = rleChannelBlocksForImage(mergedImage, width, height);
+        };
+        // Every plane is drawn and compressed on a worker of its own, into a picture of its own
+        // over the pixels it covers; only the compressed channels are kept. A plane alone is
+        // small: the compositor would cut its drawing into a band per thread of the arena, which
+        // took twice as long as one band while the other cores have planes of their own. So each
+        // is drawn in an arena of one thread (the same pixels: bands only share the rows out).
+        std::mutex progressLock;
+        std::size_t planesDone = 0;
+        auto planeLayer = [&](std::size_t i) {
             PlanePicture picture;
+            tbb::task_arena drawing(1);
             drawing.execute([&] { picture = pictureOfPlaneWithinCanvas(planes[i], compositor, canvas, width, height); });
-            const PixelArea visible = visibleAreaOfImageWithinArea(picture.image, picture.area);
-            platform::BackgroundTaskInOrder& compressing = lanes[i % kCompressingPlanes];
-            compressing.wait();
+            const PixelArea& visible = picture.visible;
             PlaneLayer& layer = planeLayers[i];
             if (visible.isEmpty()) {
                 layer.channels = rleChannelBlocksForImageArea(platform::Image(), 0, 0, 1, 1);
             } else {
-                layer.area = PixelArea{visible.left + picture.toCanvasX, visible.top + picture.toCanvasY, visible.right + picture.toCanvasX,
-                                       visible.bottom + picture.toCanvasY};
-                compressing.run([&layer, visible, image = std::move(picture.image)] {
-                    auto zipped = channelBlocksForImageArea(image, visible.left, visible.top, visible.right - visible.left,
-                                                            visible.bottom - visible.top);
-                    if (zipped)
-                        layer.channels = std::move(*zipped);
-                    else
-                        layer.failed = true;
-                });
+                layer.area = PixelArea{visible.left + picture.toCanvasX, visible.top + picture.toCanvasY,
+                                       visible.right + picture.toCanvasX, visible.bottom + picture.toCanvasY};
+                auto zipped = channelBlocksForImageArea(picture.image, visible.left, visible.top, visible.right - visible.left,
+                                                        visible.bottom - visible.top);
+                if (zipped)
+                    layer.channels = std::move(*zipped);
+                else
+                    layer.failed = true;
             }
-            sendProgress(0.6 + 0.3 * double(i + 1) / double(planes.size()), localized("_MNExportController_Progress_CreatingImage"));
-        }
-        // The merged picture, drawn over exactly W x H pixels and packed like the layers, while
-        // the last planes are still being compressed.
-        const auto objects = objectsToDrawInObjectsContainer(canvas);
-        auto merged =
-            compositor
-                .compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
-                    objects, platform::Rect(0, 0, size.width, size.height), true,
-                    platformBackgroundColorToUseWhenExportingObjectsContainer(canvas), zoom);
-        const platform::Image mergedImage = merged ? merged->createCGImageRef().convertedToBGRA() : platform::Image();
-        if (merged)
-            merged->teardown();
-        mergedChannels = rleChannelBlocksForImage(mergedImage, width, height);
+            std::lock_guard lock(progressLock);
+            ++planesDone;
+            sendProgress(0.6 + 0.3 * double(planesDone) / double(planes.size()), localized("_MNExportController_Progress_CreatingImage"));
+        };
+        // The merged picture first, as the longest piece. Each piece is isolated, so that a
+        // worker waiting for its own rows or strips takes no other piece and holds no second
+        // picture meanwhile.
+        platform::Dispatch::apply(planes.size() + 1, [&](std::size_t piece) {
+            tbb::this_task_arena::isolate([&] {
+                if (piece == 0)
+                    mergedPicture();
+                else
+                    planeLayer(piece - 1);
+            });
+        });
     }
     for (std::size_t i = 0; i < planes.size(); ++i) {
         PlaneLayer& layer = planeLayers[i];
@@ -331,8 +348,10 @@ MNPSDExportControllerJob::PlanePicture MNPSDExportControllerJob::pictureOfPlaneW
                                                  (visible.right == picture.area.right && x1 < width) ||
                                                  (visible.top == picture.area.top && y1 < height) ||
                                                  (visible.bottom == picture.area.bottom && y0 > 0));
-        if (!cut)
+        if (!cut) {
+            picture.visible = visible;
             return picture;
+        }
     }
     PlanePicture picture;
     picture.image = imageOfPlaneAloneInCompositor(plane, compositor, canvas);
@@ -343,6 +362,7 @@ MNPSDExportControllerJob::PlanePicture MNPSDExportControllerJob::pictureOfPlaneW
     picture.area = PixelArea{0, top, width, top + height};
     picture.toCanvasX = 0;
     picture.toCanvasY = -top;
+    picture.visible = visibleAreaOfImageWithinArea(picture.image, picture.area);
     return picture;
 }
 

@@ -108,6 +108,9 @@ public:
     // them; kZipChannelLevel is the level the stream's header names. None when memory runs
     // out. With `channels`, only those blocks are made; the others are left empty.
     static constexpr int kZipChannelLevel = 1;
+    // The zlib stream's checksum (Adler-32) of `length` bytes, carried on from `adler` (1 to
+    // start with).
+    static std::uint32_t adler32OfBytes(std::uint32_t adler, const std::uint8_t* bytes, std::size_t length);
     static constexpr std::size_t kZipChannelStripBytes = 128 * 1024;
     static std::size_t zipChannelRowsPerStrip(std::size_t width);
     static std::optional<std::array<std::vector<std::uint8_t>, 4>> zipChannelBlocksForImageArea(const platform::Image& image,
@@ -121,8 +124,6 @@ public:
     // at most 1 / kPackBitsEnough of its bytes (block included, as estimated from sampled
     // rows), else ZIP with prediction. Each channel is compressed one way only.
     static constexpr std::size_t kPackBitsEnough = 10;
-    // Planes compressed at the same time while the next one is drawn.
-    static constexpr std::size_t kCompressingPlanes = 4;
     static std::optional<std::array<std::vector<std::uint8_t>, 4>> channelBlocksForImageArea(const platform::Image& image,
                                                                                              std::int64_t left, std::int64_t top,
                                                                                              std::int64_t width,
@@ -139,11 +140,13 @@ public:
     static std::vector<std::uint8_t> pascalLayerNameBytes(const std::string& name);
 
 private:
-    // A plane drawn alone (BGRA), the part of the picture that lies on the canvas, and where
-    // the picture's pixels lie on the canvas (rows from the top): canvas = picture + offset.
+    // A plane drawn alone (BGRA), the part of the picture that lies on the canvas, the part of
+    // that with any pixel not fully transparent, and where the picture's pixels lie on the
+    // canvas (rows from the top): canvas = picture + offset.
     struct PlanePicture {
         platform::Image image;
         PixelArea area;
+        PixelArea visible;
         std::int64_t toCanvasX = 0, toCanvasY = 0;
     };
     // Over the pixels the plane's rectangle covers, or over the whole canvas when its drawing

@@ -17,6 +17,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -31,8 +35,17 @@ using ChannelRows = MNPSDExportControllerJob::ChannelRows;
 void predictedRow(const ChannelRows& source, int c, std::size_t y, std::uint8_t* out)
 {
     source.straightChannelRow(c, y, out);
-    // Backwards, so every byte still sees its left neighbour's own value.
-    for (std::size_t x = source.width; x-- > 1;)
+    // Backwards, so every byte still sees its left neighbour's own value; sixteen at a time
+    // where SSE2 is there.
+    std::size_t x = source.width;
+#if defined(__SSE2__)
+    for (; x >= 17; x -= 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x - 16));
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x - 17));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x - 16), _mm_sub_epi8(here, left));
+    }
+#endif
+    for (; x-- > 1;)
         out[x] = std::uint8_t(out[x] - out[x - 1]);
 }
 
@@ -41,6 +54,59 @@ void predictedRows(const ChannelRows& source, int c, std::size_t first, std::siz
     for (std::size_t y = first; y < end; ++y, out += source.width)
         predictedRow(source, c, y, out);
 }
+
+constexpr std::uint32_t kAdlerBase = 65521;
+// The most bytes after which the sums, taken from below the base, still fit 32 bits.
+constexpr std::size_t kAdlerRun = 5552;
+
+} // namespace
+
+std::uint32_t MNPSDExportControllerJob::adler32OfBytes(std::uint32_t adler, const std::uint8_t* bytes, std::size_t length)
+{
+    std::uint32_t a = adler & 0xFFFF, b = adler >> 16;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: after them the first sum has grown by their total, the second
+    // by 16 times the first sum before them plus each byte weighted by 16 down to 1.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    auto total = [](__m128i v) {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return std::uint64_t(std::uint32_t(_mm_cvtsi128_si32(v)));
+    };
+    while (length >= 16) {
+        const std::size_t run = std::min(length, kAdlerRun) / 16 * 16;
+        __m128i sums = zero, earlier = zero, weighted = zero;
+        for (std::size_t i = 0; i < run; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            earlier = _mm_add_epi32(earlier, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights));
+        }
+        const std::uint64_t second = std::uint64_t(b) + std::uint64_t(a) * run + 16 * total(earlier) + total(weighted);
+        a = std::uint32_t((std::uint64_t(a) + total(sums)) % kAdlerBase);
+        b = std::uint32_t(second % kAdlerBase);
+        bytes += run;
+        length -= run;
+    }
+#endif
+    while (length > 0) {
+        const std::size_t run = std::min(length, kAdlerRun);
+        for (std::size_t i = 0; i < run; ++i) {
+            a += bytes[i];
+            b += a;
+        }
+        a %= kAdlerBase;
+        b %= kAdlerBase;
+        bytes += run;
+        length -= run;
+    }
+    return b << 16 | a;
+}
+
+namespace {
 
 struct Strip {
     std::vector<std::uint8_t> bytes;
@@ -56,37 +122,12 @@ void deflateStrip(const ChannelRows& source, int c, std::size_t first, std::size
     strip.rawLength = (end - first) * source.width;
     std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[std::max<std::size_t>(1, beforeLength + strip.rawLength)]);
     predictedRows(source, c, first - back, end, rows.get());
-    strip.adler = adler32(1, rows.get() + beforeLength, uInt(strip.rawLength));
+    strip.adler = MNPSDExportControllerJob::adler32OfBytes(1, rows.get() + beforeLength, strip.rawLength);
     static const platform::deflate::Settings settings = platform::deflate::settingsForFastChannels();
     platform::deflate::compressPiece(rows.get(), beforeLength, beforeLength + strip.rawLength, last, settings, strip.bytes);
 }
 
 } // namespace
-
-void MNPSDExportControllerJob::ChannelRows::straightChannelRow(int c, std::size_t y, std::uint8_t* out) const
-{
-    const std::int64_t sourceRow = top + std::int64_t(y);
-    const bool inside = !bgra.isNull() && sourceRow >= 0 && sourceRow < std::int64_t(bgra.height()) && endColumn > firstColumn;
-    if (!inside) {
-        std::fill(out, out + width, std::uint8_t(0));
-        return;
-    }
-    std::fill(out, out + firstColumn, std::uint8_t(0));
-    std::fill(out + endColumn, out + width, std::uint8_t(0));
-    const std::uint8_t* p = bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow() + 4 * std::size_t(left + std::int64_t(firstColumn));
-    if (c == 3) {
-        for (std::size_t x = firstColumn; x < endColumn; ++x, p += 4)
-            out[x] = p[3];
-        return;
-    }
-    const std::size_t at = std::size_t(2 - c);
-    const std::uint8_t* table = MNPSDExportControllerJob::straightColourTable();
-    // Opaque and clear pixels, most of a layer, need no division.
-    for (std::size_t x = firstColumn; x < endColumn; ++x, p += 4) {
-        const std::uint8_t a = p[3];
-        out[x] = a == 255 ? p[at] : a == 0 ? std::uint8_t(0) : table[std::size_t(a) * 256 + p[at]];
-    }
-}
 
 std::size_t MNPSDExportControllerJob::zipChannelRowsPerStrip(std::size_t width)
 {

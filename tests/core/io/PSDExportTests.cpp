@@ -5,6 +5,7 @@
 #include "ExportTestSupport.h"
 #include "PSDTestReader.h"
 
+#include "core/compositor/MNCompositor.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
@@ -14,14 +15,18 @@
 #include "core/model/MNFilterCollection.h"
 #include "core/io/MNPSDExportControllerJob.h"
 #include "core/objects/MNImageObject.h"
+#include "core/render/MNImageDescriptor.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
 #include <oneapi/tbb/global_control.h>
 
+#include <optional>
 #include <random>
 #include <sstream>
+
+#include <zlib.h>
 
 using namespace exporttest;
 
@@ -217,9 +222,10 @@ TEST(PSDExport, PackBitsRunsAndLiteralsAsTheFormatWantsThem)
     }
 }
 
-// The packer reads eight bytes at a time; its pieces must be exactly those of the rule taken
-// byte by byte (a run of three or more starts a run piece, everything else is literal, pieces
-// of at most 128), wherever the runs fall against the words and the 128-byte limit.
+// The packer reads sixteen or eight bytes at a time; its pieces must be exactly those of the
+// rule taken byte by byte (a run of three or more starts a run piece, everything else is
+// literal, pieces of at most 128), wherever the runs fall against the words and the 128-byte
+// limit.
 TEST(PSDExport, PackBitsReadingWordsCutsThePiecesOfTheByteRule)
 {
     auto byteRule = [](const std::vector<std::uint8_t>& in) {
@@ -246,8 +252,9 @@ TEST(PSDExport, PackBitsReadingWordsCutsThePiecesOfTheByteRule)
         return out;
     };
     std::vector<std::vector<std::uint8_t>> inputs;
-    // A run of every length from 1 to 140 at every offset in a word, between distinct bytes.
-    for (std::size_t offset = 0; offset < 9; ++offset)
+    // A run of every length from 1 to 140 at every offset in sixteen bytes and past them,
+    // between distinct bytes.
+    for (std::size_t offset = 0; offset < 19; ++offset)
         for (std::size_t run = 1; run <= 140; ++run) {
             std::vector<std::uint8_t> row;
             for (std::size_t i = 0; i < offset; ++i)
@@ -287,12 +294,15 @@ TEST(PSDExport, PackBitsReadingWordsCutsThePiecesOfTheByteRule)
     }
 }
 
-// The channels are made sixteen pixels at a time where all are opaque or all clear, and pixel
-// by pixel otherwise: whatever the mix, each byte is trunc(c x 255 / a) at most 255, 0 where a
-// is 0, at every start of the area within the picture.
+// The channels are made sixteen pixels at a time (as they are where all are opaque, zeros
+// where all are clear, divided in floats otherwise) and the last few pixel by pixel: whatever
+// the mix, for every pair of transparency and colour, each byte is trunc(c x 255 / a) at most
+// 255, 0 where a is 0, at every start of the area within the picture.
 TEST(PSDExport, StraightChannelsAreExactForEveryMixOfOpaqueClearAndTranslucent)
 {
-    constexpr int width = 83, height = 6;
+    // Rows 6 on hold every pair of transparency and colour value: row 6 + a is all of
+    // transparency a, with colours 0 to 255 along it in each channel (above a too).
+    constexpr int width = 259, height = 6 + 256;
     std::mt19937 random(5);
     std::vector<std::uint8_t> bgra;
     for (int y = 0; y < height; ++y)
@@ -307,7 +317,15 @@ TEST(PSDExport, StraightChannelsAreExactForEveryMixOfOpaqueClearAndTranslucent)
             case 2: a = x % 16 == 5 ? 128 : 255; break;
             case 3: a = x % 16 == 9 ? 255 : 0; break;
             case 4: a = int(random() % 256); break;
-            default: a = x % 16 < 8 ? 255 : 0; break;
+            case 5: a = x % 16 < 8 ? 255 : 0; break;
+            default: a = y - 6; break;
+            }
+            if (y >= 6) {
+                const int value = x % 256;
+                for (const int c : {value, 255 - value, value * 7 % 256})
+                    bgra.push_back(std::uint8_t(c));
+                bgra.push_back(std::uint8_t(a));
+                continue;
             }
             const bool damaged = y == 4 && x % 7 == 0;
             for (int c = 0; c < 3; ++c)
@@ -909,4 +927,152 @@ open(os.path.join(out, "merged.rgba"), "wb").write(merged.tobytes())
     EXPECT_EQ(different, 0);
     EXPECT_GT(opaque, int(file->width * file->height / 10)) << "the shapes cover some of the canvas";
     document->teardown();
+}
+
+// Every plane is drawn and compressed on a worker of its own while the merged picture is drawn
+// beside them. The file must not depend on how that work fell on the threads: the same bytes
+// on one thread as on several, run after run, and the merged picture exactly the composite a
+// compositor of its own draws of the canvas.
+TEST(PSDExport, TheSameBytesOnAnyNumberOfThreadsAndTheMergedPictureIsTheComposite)
+{
+    auto document = styledDocument();
+    auto canvas = document->primaryObjectsContainer();
+    // More planes than threads, of every kind the styles make, so that workers draw different
+    // planes at the same time.
+    for (int i = 0; i < 12; ++i) {
+        auto more = shape<MNEllipseObject>(canvas, platform::Rect(5 + 11 * i, 8 + 7 * (i % 5), 18, 14),
+                                           platform::Color::rgb(0.1 + 0.07 * i, 0.8 - 0.05 * i, 0.4, 1));
+        addStyle<MNShadowFilter>(more)->setRadius(2 + i % 3);
+        if (i % 4 == 0)
+            addStyle<MNGlowFilter>(more)->setRadius(3);
+        if (i % 5 == 2)
+            more->setOpacity(0.6f);
+    }
+    for (double zoom : {1.0, 1.5}) {
+        SCOPED_TRACE(zoom);
+        std::vector<std::uint8_t> first;
+        for (const int threads : {1, 2, 4, 0, 0}) {
+            SCOPED_TRACE(threads);
+            std::optional<tbb::global_control> limit;
+            if (threads > 0)
+                limit.emplace(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+            auto job = MNPSDExportControllerJob::create();
+            job->setBackgroundColorMode(0);
+            job->setZoomFactor(zoom);
+            std::vector<std::uint8_t> raw;
+            const auto file = exportAndRead(document, job, &raw);
+            ASSERT_TRUE(file);
+            ASSERT_GT(file->layers.size(), 24u);
+            if (first.empty()) {
+                first = raw;
+                // The composite of the whole canvas, drawn by a compositor set up as the job's.
+                auto compositor = MNCompositor::create(canvas, nullptr, 2);
+                compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+                compositor->setAutomaticallyRebuildForChangedRenderingProperties(false);
+                compositor->setFlatnessToUseWhenFlatteningPaths(MNBaseExportControllerJob::kExportFlatness);
+                compositor->setContentsScale(zoom);
+                compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+                auto composite =
+                    compositor
+                        ->compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
+                            std::nullopt, platform::Rect(0, 0, 160, 110), false, std::nullopt, zoom);
+                ASSERT_TRUE(composite);
+                const platform::Image pixels = composite->createCGImageRef().convertedToBGRA();
+                composite->teardown();
+                compositor->teardown();
+                ASSERT_EQ(std::size_t(pixels.width()), file->width);
+                ASSERT_GE(std::size_t(pixels.height()), file->height);
+                const std::size_t top = std::size_t(pixels.height()) - file->height;
+                int different = 0, shown = 0;
+                for (std::size_t y = 0; y < file->height; ++y)
+                    for (std::size_t x = 0; x < file->width; ++x) {
+                        const std::uint8_t* p = pixels.data() + (y + top) * pixels.bytesPerRow() + 4 * x;
+                        const std::size_t i = y * file->width + x;
+                        shown += p[3] != 0;
+                        different += file->merged[3][i] != p[3] || file->merged[0][i] != platform::unpremultiplyComponent(p[2], p[3]) ||
+                                     file->merged[1][i] != platform::unpremultiplyComponent(p[1], p[3]) ||
+                                     file->merged[2][i] != platform::unpremultiplyComponent(p[0], p[3]);
+                    }
+                EXPECT_EQ(different, 0);
+                EXPECT_GT(shown, int(file->width * file->height / 4));
+            } else {
+                EXPECT_TRUE(raw == first) << "the file differs from the one written on one thread";
+            }
+        }
+    }
+    document->teardown();
+}
+
+// A layer is cut to the pixels of its picture that are not fully clear, found row by row (four
+// pixels at a time where it can): for one or two pixels anywhere in a row, a faint one among
+// them, within the whole picture and within a part of it, the area is exactly the smallest
+// one holding them, and empty when none lies within.
+TEST(PSDExport, TheVisibleAreaIsTheSmallestHoldingEveryPixelThatIsNotClear)
+{
+    constexpr int width = 37, height = 5;
+    using Area = MNPSDExportControllerJob::PixelArea;
+    const Area areas[] = {{0, 0, width, height}, {3, 1, 30, 4}, {-4, -2, width + 6, height + 3}, {8, 0, 9, height}};
+    struct Marks {
+        std::vector<std::pair<int, int>> pixels; // x, y
+        int alpha;
+    };
+    std::vector<Marks> cases;
+    for (int x = 0; x < width; ++x) {
+        cases.push_back({{{x, x % height}}, 255});
+        cases.push_back({{{x, 2}, {width - 1 - x, 2}}, 1});
+        cases.push_back({{{x, 0}, {(x * 7) % width, height - 1}}, 128});
+    }
+    cases.push_back({{}, 0});
+    for (const Marks& marks : cases) {
+        std::vector<std::uint8_t> bgra(4 * std::size_t(width) * height, 0);
+        for (const auto& [x, y] : marks.pixels)
+            bgra[4 * (std::size_t(y) * width + std::size_t(x)) + 3] = std::uint8_t(marks.alpha);
+        const platform::Image image = platform::Image::createBGRAFromBytes(bgra.data(), width, height);
+        for (const Area& area : areas) {
+            Area expected{width, height, 0, 0};
+            bool any = false;
+            for (const auto& [x, y] : marks.pixels) {
+                if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+                    continue;
+                any = true;
+                expected = Area{std::min<std::int64_t>(expected.left, x), std::min<std::int64_t>(expected.top, y),
+                                std::max<std::int64_t>(expected.right, x + 1), std::max<std::int64_t>(expected.bottom, y + 1)};
+            }
+            const Area found = MNPSDExportControllerJob::visibleAreaOfImageWithinArea(image, area);
+            if (!any) {
+                EXPECT_TRUE(found.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(found, expected) << marks.pixels.size() << " pixels, the first at " << marks.pixels[0].first << " "
+                                       << marks.pixels[0].second << ", area " << area.left << " " << area.top << " " << area.right
+                                       << " " << area.bottom << ": found " << found.left << " " << found.top << " " << found.right
+                                       << " " << found.bottom;
+        }
+    }
+}
+
+// The ZIP channels' checksum, sixteen bytes at a time: zlib's Adler-32 of the same bytes, for
+// lengths about the sixteen-byte steps and the runs after which the sums are reduced, for bytes
+// that make the sums as large as they get, and carried on from a checksum taken before.
+TEST(PSDExport, TheChannelChecksumIsAdler32)
+{
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> noise(40000);
+    for (auto& b : noise)
+        b = std::uint8_t(random());
+    std::vector<std::uint8_t> full(40000, 255), none(40000, 0);
+    for (const auto* bytes : {&noise, &full, &none})
+        for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 5551u, 5552u, 5553u, 5567u, 5568u, 11111u, 39990u}) {
+            for (const std::size_t offset : {0u, 3u}) {
+                const std::uint8_t* data = bytes->data() + offset;
+                const auto theirs = std::uint32_t(adler32(1, data, uInt(length)));
+                EXPECT_EQ(MNPSDExportControllerJob::adler32OfBytes(1, data, length), theirs)
+                    << length << " bytes at " << offset << ", the first " << int(data[0]);
+                // Carried on: the first part's checksum, then the rest.
+                const std::size_t part = length / 3;
+                const std::uint32_t carried = MNPSDExportControllerJob::adler32OfBytes(
+                    MNPSDExportControllerJob::adler32OfBytes(1, data, part), data + part, length - part);
+                EXPECT_EQ(carried, theirs) << length << " bytes in two parts";
+            }
+        }
 }
