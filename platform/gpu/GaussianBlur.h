@@ -13,7 +13,9 @@
 // Sigma <= 0 or not finite leaves the pixels unchanged.
 //
 // Work is spread over the cores with oneTBB: columns in strips for the vertical direction,
-// rows in groups of four for the horizontal one (a small picture stays on the calling thread). The 4 channels of a pixel times 4 columns or
+// rows in groups of four for the horizontal one (a small picture stays on the calling thread);
+// 8-bit pictures blurred with the cascade walk the columns as the rows of a turned copy instead
+// (see walkColumnsAsTurnedRows). The 4 channels of a pixel times 4 columns or
 // rows are filtered as one vector; the kernel is picked at run time from the widest the
 // processor has (AVX-512, AVX2, or 4-float vectors anywhere), so the build itself needs
 // no particular processor.
@@ -58,6 +60,14 @@ public:
     // never): lets tests compare the two forms of the same filter.
     static double cascadeUpToSigma();
     static void limitCascadeToSigma(double sigma);
+
+    // Whether 8-bit pictures blurred with the cascade walk their columns as the rows of a
+    // turned copy (the default), which keeps each walk's reads and causal outputs close in
+    // memory, or down strips of columns. Each column gets the same arithmetic either way; the
+    // rows, walked without the strips' padding to whole blocks, differ by at most a level at
+    // a few pixels where the width is no multiple of 4. Lets tests compare the two.
+    static bool walksColumnsAsTurnedRows();
+    static void walkColumnsAsTurnedRows(bool turned);
 
     // How far the blur reaches, in pixels, for the accuracy above: ceil(4 sigma), 0 for no blur.
     static int supportRadius(double sigma);

@@ -394,3 +394,63 @@ TEST(GaussianBlur, FlatColourKeepsItsLevelAwayFromTheEdges)
         EXPECT_NEAR(floats[size_t(n / 2) * n * 4], 0.5f, 0.5f / float(sigma));
     }
 }
+
+// The columns walked as the rows of a turned copy against the walk down strips of columns, on
+// the same picture placed in a larger buffer: rows starting off a 64-byte line (the bands then
+// start and end inside lines), strides with spare bytes and strides of whole lines. Where the
+// width is a multiple of 4, the bytes are the same; elsewhere the strip walk's rows run through
+// the zeros of their last block, which moves a few pixels by a level (measured: at most 0.1 % of
+// the bytes). The buffer's bytes around the pixels stay as they were.
+TEST(GaussianBlur, TheTurnedWalkGivesTheBytesOfTheStripWalk)
+{
+    struct Case {
+        int w, h;
+        int offset;  // bytes before the first row
+        int spare;   // bytes after each row
+    };
+    const Case cases[] = {
+        {264, 197, 0, 0}, {263, 197, 0, 0},  {331, 277, 4, 12}, {640, 480, 20, 0}, {256, 300, 48, 0},
+        {240, 150, 36, 64}, {1001, 13, 60, 64}, {5, 700, 4, 0},  {37, 29, 0, 0},    {130, 70, 16, 8},
+    };
+    constexpr std::uint8_t kUntouched = 0xa5;
+    ASSERT_TRUE(GaussianBlur::walksColumnsAsTurnedRows());
+    for (const Case& c : cases) {
+        const std::size_t stride = std::size_t(c.w) * 4 + c.spare;
+        const std::vector<std::uint8_t> picture = structuredPicture(c.w, c.h);
+        std::vector<std::uint8_t> placed(c.offset + stride * c.h + 64, kUntouched);
+        for (int y = 0; y < c.h; ++y)
+            std::copy_n(picture.data() + std::size_t(y) * c.w * 4, std::size_t(c.w) * 4, placed.data() + c.offset + y * stride);
+        for (double sigma : {3.0, 7.5, 20.0, 60.0, 120.0}) {
+            SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", offset " << c.offset << ", spare " << c.spare
+                                            << ", sigma " << sigma);
+            std::vector<std::uint8_t> walked[2];
+            for (int turned = 0; turned < 2; ++turned) {
+                GaussianBlur::walkColumnsAsTurnedRows(turned == 1);
+                walked[turned] = placed;
+                GaussianBlur::blurBGRA8(walked[turned].data() + c.offset, c.w, c.h, stride, sigma);
+            }
+            GaussianBlur::walkColumnsAsTurnedRows(true);
+            int maxLevels = 0;
+            std::size_t differ = 0, aroundChanged = 0, changed = 0;
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                const bool inside = i >= std::size_t(c.offset) && i < c.offset + stride * c.h &&
+                                    (i - c.offset) % stride < std::size_t(c.w) * 4;
+                if (!inside) {
+                    aroundChanged += walked[1][i] != kUntouched;
+                    continue;
+                }
+                const int d = std::abs(int(walked[0][i]) - int(walked[1][i]));
+                maxLevels = std::max(maxLevels, d);
+                differ += d != 0;
+                changed += walked[1][i] != placed[i];
+            }
+            EXPECT_EQ(aroundChanged, 0u);
+            EXPECT_GT(changed, picture.size() / 4);
+            if (c.w % 4 == 0) {
+                EXPECT_EQ(walked[0], walked[1]);
+            }
+            EXPECT_LE(maxLevels, 1);
+            EXPECT_LE(differ, picture.size() / 500);
+        }
+    }
+}
