@@ -961,14 +961,16 @@ MONDREL_BLUR_INLINE void streamFence()
 #endif
 }
 
-// 8-bit pixels, cascade: a band of up to 16 rows blurred along the rows, and written turned
-// into columns. Walking the columns themselves (blurStrip) reads each row's span far from the
-// last and keeps the causal outputs of a whole column, more than the second-level cache holds,
-// until the way back; along a row both stay close. A block of the horizontal walk is already
-// one pixel of 4 rows, i.e. 16 bytes of the target's row, so the turn costs no shuffles: the
-// band's 4 row groups fill a staging line of 64 bytes per position, and each target line is
-// then written whole, once. Each line takes exactly its own positions (no padding to whole
-// chunks), so the values are those of the walk down a column, bit for bit.
+// 8-bit pixels, cascade: a band of up to kGaussianBlurBandRows rows blurred along the rows,
+// and written turned into columns. Walking the columns themselves (blurStrip) reads each row's
+// span far from the last and keeps the causal outputs of a whole column, more than the
+// second-level cache holds, until the way back; along a row both stay close. A block of the
+// horizontal walk is already one pixel of 4 rows, i.e. 16 bytes of the target's row, so the
+// turn costs no shuffles: each row group stages its 16 bytes per position one after another,
+// and the target's lines are then written whole, once (two lines of a row a visit: measured
+// about 5 % faster than one, whose visits to a new page each cost as much as the line). Each
+// line takes exactly its own positions (no padding to whole chunks), so the values are those
+// of the walk down a column, bit for bit.
 void blurBandTransposed(const GaussianBlurJob& job, int band)
 {
     using Format = BytePixels;
@@ -980,7 +982,7 @@ void blurBandTransposed(const GaussianBlurJob& job, int band)
     const int chunks = (width - 1) / 4 + 1;
     const std::size_t slotFloats = 2 * K * kLanes;
     const std::size_t causalFloats = (std::size_t(width) + 2) * slotFloats;
-    float* scratch = scratchFloats(causalFloats + std::size_t(width) * 16);
+    float* scratch = scratchFloats(causalFloats + std::size_t(width) * kGaussianBlurBandRows);
     V* buffer = reinterpret_cast<V*>(scratch);
     T* staging = reinterpret_cast<T*>(scratch + causalFloats);
     const Sections s(job);
@@ -1032,14 +1034,18 @@ void blurBandTransposed(const GaussianBlurJob& job, int band)
     }
     T* target = static_cast<T*>(job.target) + 4 * std::size_t(y0);
     const std::size_t length = 4 * std::size_t(rows);
-    const bool wholeLines = length == 64 && reinterpret_cast<std::uintptr_t>(target) % 64 == 0 && job.targetStride % 64 == 0;
+    const bool wholeLines = length == 4 * kGaussianBlurBandRows && reinterpret_cast<std::uintptr_t>(target) % 64 == 0 && job.targetStride % 64 == 0;
     const std::size_t groupBytes = std::size_t(width) * 16;
     if (wholeLines) {
         // The lines are written whole and read only by the next walk or the caller, far later:
         // streamed past the caches they need not be fetched first (each of the band's lines is
         // a row apart, so fetching them waited on memory once per position).
-        for (int x = 0; x < width; ++x)
-            streamLine(target + std::size_t(x) * job.targetStride, staging + std::size_t(x) * 16, groupBytes);
+        for (int x = 0; x < width; ++x) {
+            #pragma GCC unroll 4
+            for (int line = 0; line < kGaussianBlurBandRows / 16; ++line)
+                streamLine(target + std::size_t(x) * job.targetStride + 64 * line,
+                           staging + 4 * std::size_t(line) * groupBytes + std::size_t(x) * 16, groupBytes);
+        }
         streamFence();
     } else {
         for (int x = 0; x < width; ++x) {

@@ -53,9 +53,9 @@ float* gaussianBlurScratchFloats(std::size_t count);
 // Rows are blurred in groups of kGaussianBlurRowGroup, columns in strips of stripPixels; each
 // function does the groups or strips [first, last).
 constexpr int kGaussianBlurRowGroup = 4;
-// rowsTransposed works in bands of this many rows: a band fills whole 64-byte lines of the
-// target's rows, so each line is written once.
-constexpr int kGaussianBlurBandRows = 16;
+// rowsTransposed works in bands of this many rows: a band fills two whole 64-byte lines of
+// each of the target's rows, so each line is written once.
+constexpr int kGaussianBlurBandRows = 32;
 
 struct GaussianBlurKernelSet {
     void (*rows)(const GaussianBlurJob&, int first, int last);
