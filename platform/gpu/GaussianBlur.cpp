@@ -203,7 +203,7 @@ bool shouldBlur(int width, int height, double sigma)
 
 std::atomic<int> laneLimit{0};
 std::atomic<double> cascadeLimit{GaussianBlur::kCascadeUpToSigma};
-std::atomic<bool> turnedWalk{true};
+std::atomic<int> turnedFromHeight{GaussianBlur::kTurnedRowsFromHeight};
 
 const GaussianBlurKernelSet& kernels()
 {
@@ -251,7 +251,7 @@ void runBlur(void* pixels, bool bytes, int width, int height, std::size_t stride
     }
     job.cascade = k.recursive && sigma <= cascadeLimit.load(std::memory_order_relaxed);
     const GaussianBlurKernelSet& set = kernels();
-    if (bytes && job.cascade && turnedWalk.load(std::memory_order_relaxed)) {
+    if (bytes && job.cascade && height >= turnedFromHeight.load(std::memory_order_relaxed)) {
         runTurnedBlur(job, set);
         return;
     }
@@ -328,14 +328,14 @@ void GaussianBlur::limitCascadeToSigma(double sigma)
     cascadeLimit.store(sigma, std::memory_order_relaxed);
 }
 
-bool GaussianBlur::walksColumnsAsTurnedRows()
+int GaussianBlur::turnedRowsFromHeight()
 {
-    return turnedWalk.load(std::memory_order_relaxed);
+    return turnedFromHeight.load(std::memory_order_relaxed);
 }
 
-void GaussianBlur::walkColumnsAsTurnedRows(bool turned)
+void GaussianBlur::takeTurnedRowsFromHeight(int height)
 {
-    turnedWalk.store(turned, std::memory_order_relaxed);
+    turnedFromHeight.store(std::max(0, height), std::memory_order_relaxed);
 }
 
 int GaussianBlur::vectorLanes()

@@ -14,8 +14,8 @@
 //
 // Work is spread over the cores with oneTBB: columns in strips for the vertical direction,
 // rows in groups of four for the horizontal one (a small picture stays on the calling thread);
-// 8-bit pictures blurred with the cascade walk the columns as the rows of a turned copy instead
-// (see walkColumnsAsTurnedRows). The 4 channels of a pixel times 4 columns or
+// tall 8-bit pictures blurred with the cascade walk the columns as the rows of a turned copy
+// instead (see kTurnedRowsFromHeight). The 4 channels of a pixel times 4 columns or
 // rows are filtered as one vector; the kernel is picked at run time from the widest the
 // processor has (AVX-512, AVX2, or 4-float vectors anywhere), so the build itself needs
 // no particular processor.
@@ -61,13 +61,19 @@ public:
     static double cascadeUpToSigma();
     static void limitCascadeToSigma(double sigma);
 
-    // Whether 8-bit pictures blurred with the cascade walk their columns as the rows of a
-    // turned copy (the default), which keeps each walk's reads and causal outputs close in
-    // memory, or down strips of columns. Each column gets the same arithmetic either way; the
-    // rows, walked without the strips' padding to whole blocks, differ by at most a level at
-    // a few pixels where the width is no multiple of 4. Lets tests compare the two.
-    static bool walksColumnsAsTurnedRows();
-    static void walkColumnsAsTurnedRows(bool turned);
+    // 8-bit pictures blurred with the cascade, at least this tall, walk their columns as the
+    // rows of a turned copy; shorter ones walk down strips of columns. A strip keeps the causal
+    // outputs of its whole height, 512 bytes a row, until the way back: from 1024 rows on that
+    // is more than a core's second-level cache, and the turned walk, whose reads and causal
+    // outputs stay close, is as fast (measured: even at 1024 to 1536, 5 to 15 % faster at 2000
+    // to 2560) where below the strips are faster (by 3 % at 800, 10 % at 400). Each column gets
+    // the same arithmetic either way; the rows, walked without the strips' padding to whole
+    // blocks, differ by at most a level at a few pixels where the width is no multiple of 4.
+    static constexpr int kTurnedRowsFromHeight = 1024;
+    // The height from which the turned walk is taken (kTurnedRowsFromHeight unless set; 0
+    // always): lets tests compare the two walks.
+    static int turnedRowsFromHeight();
+    static void takeTurnedRowsFromHeight(int height);
 
     // How far the blur reaches, in pixels, for the accuracy above: ceil(4 sigma), 0 for no blur.
     static int supportRadius(double sigma);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -159,7 +160,8 @@ TEST(GaussianBlur, ASmallPictureBlursAsItDoesInsideALargeOne)
 }
 
 // Every row group and strip is filtered alone, so one thread and all of them give the same
-// bytes and floats, bit for bit, with either method and both forms of the recursion.
+// bytes and floats, bit for bit, with either method, both forms of the recursion and either
+// walk of the columns.
 TEST(GaussianBlur, OneThreadAndAllThreadsGiveTheSameValues)
 {
     constexpr int w = 331, h = 277;
@@ -174,29 +176,35 @@ TEST(GaussianBlur, OneThreadAndAllThreadsGiveTheSameValues)
         picture[i + 3] = alpha;
     }
     const double limit = GaussianBlur::cascadeUpToSigma();
+    const int turnedFrom = GaussianBlur::turnedRowsFromHeight();
     for (double cascadeUpTo : {limit, 0.0}) {
         GaussianBlur::limitCascadeToSigma(cascadeUpTo);
-        for (double sigma : {1.5, 6.0, 20.0}) {
-            SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", cascades up to " << cascadeUpTo);
-            std::vector<std::uint8_t> bytes[2];
-            std::vector<float> floats[2];
-            for (int run = 0; run < 2; ++run) {
-                std::unique_ptr<tbb::global_control> oneThread;
-                if (run == 0)
-                    oneThread = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, 1);
-                bytes[run] = picture;
-                GaussianBlur::blurBGRA8(bytes[run].data(), w, h, size_t(w) * 4, sigma);
-                floats[run].assign(picture.begin(), picture.end());
-                for (float& f : floats[run])
-                    f /= 255.0f;
-                GaussianBlur::blurRGBAFloat(floats[run].data(), w, h, size_t(w) * 4, sigma);
+        for (int turnedFromHeight : {turnedFrom, 0}) {
+            for (double sigma : {1.5, 6.0, 20.0}) {
+                GaussianBlur::takeTurnedRowsFromHeight(turnedFromHeight);
+                SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", cascades up to " << cascadeUpTo
+                                                << ", turned rows from height " << turnedFromHeight);
+                std::vector<std::uint8_t> bytes[2];
+                std::vector<float> floats[2];
+                for (int run = 0; run < 2; ++run) {
+                    std::unique_ptr<tbb::global_control> oneThread;
+                    if (run == 0)
+                        oneThread = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, 1);
+                    bytes[run] = picture;
+                    GaussianBlur::blurBGRA8(bytes[run].data(), w, h, size_t(w) * 4, sigma);
+                    floats[run].assign(picture.begin(), picture.end());
+                    for (float& f : floats[run])
+                        f /= 255.0f;
+                    GaussianBlur::blurRGBAFloat(floats[run].data(), w, h, size_t(w) * 4, sigma);
+                }
+                EXPECT_NE(bytes[0], picture);
+                EXPECT_EQ(bytes[0], bytes[1]);
+                EXPECT_EQ(floats[0], floats[1]);
             }
-            EXPECT_NE(bytes[0], picture);
-            EXPECT_EQ(bytes[0], bytes[1]);
-            EXPECT_EQ(floats[0], floats[1]);
         }
     }
     GaussianBlur::limitCascadeToSigma(limit);
+    GaussianBlur::takeTurnedRowsFromHeight(turnedFrom);
 }
 
 namespace {
@@ -413,7 +421,7 @@ TEST(GaussianBlur, TheTurnedWalkGivesTheBytesOfTheStripWalk)
         {240, 150, 36, 64}, {1001, 13, 60, 64}, {5, 700, 4, 0},  {37, 29, 0, 0},    {130, 70, 16, 8},
     };
     constexpr std::uint8_t kUntouched = 0xa5;
-    ASSERT_TRUE(GaussianBlur::walksColumnsAsTurnedRows());
+    const int turnedFrom = GaussianBlur::turnedRowsFromHeight();
     for (const Case& c : cases) {
         const std::size_t stride = std::size_t(c.w) * 4 + c.spare;
         const std::vector<std::uint8_t> picture = structuredPicture(c.w, c.h);
@@ -425,11 +433,11 @@ TEST(GaussianBlur, TheTurnedWalkGivesTheBytesOfTheStripWalk)
                                             << ", sigma " << sigma);
             std::vector<std::uint8_t> walked[2];
             for (int turned = 0; turned < 2; ++turned) {
-                GaussianBlur::walkColumnsAsTurnedRows(turned == 1);
+                GaussianBlur::takeTurnedRowsFromHeight(turned == 1 ? 0 : std::numeric_limits<int>::max());
                 walked[turned] = placed;
                 GaussianBlur::blurBGRA8(walked[turned].data() + c.offset, c.w, c.h, stride, sigma);
             }
-            GaussianBlur::walkColumnsAsTurnedRows(true);
+            GaussianBlur::takeTurnedRowsFromHeight(turnedFrom);
             int maxLevels = 0;
             std::size_t differ = 0, aroundChanged = 0, changed = 0;
             for (std::size_t i = 0; i < placed.size(); ++i) {
