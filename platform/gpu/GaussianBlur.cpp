@@ -274,7 +274,8 @@ void runBlur(void* pixels, bool bytes, int width, int height, std::size_t stride
 // 8-bit pixels with the cascade: the rows are blurred into a turned copy (its row x is column
 // x), whose rows are then blurred back into the picture. The second walk goes along the turned
 // rows instead of down the columns, which keeps its reads and its causal outputs close (see
-// blurBandTransposed); each line gets exactly the arithmetic of the column walk. The copy's
+// blurBandTransposed); each line gets exactly the arithmetic of the row groups' and the strips'
+// walks, so the bytes are theirs. The copy's
 // stride is one line more than its rows need: at a power-of-two stride the lines that a band
 // writes would crowd into a few sets of the caches.
 void runTurnedBlur(const GaussianBlurJob& job, const GaussianBlurKernelSet& set)
@@ -293,6 +294,7 @@ void runTurnedBlur(const GaussianBlurJob& job, const GaussianBlurKernelSet& set)
     back.targetStride = job.stride;
     across.bandShift = gaussianBlurBandShift(across.target, across.targetStride);
     back.bandShift = gaussianBlurBandShift(back.target, back.targetStride);
+    across.padToChunks = true;
     const int bandsAcross = (job.height + across.bandShift - 1) / kGaussianBlurBandRows + 1;
     const int bandsBack = (job.width + back.bandShift - 1) / kGaussianBlurBandRows + 1;
     if (std::int64_t(job.width) * job.height <= GaussianBlur::kOneThreadUpToPixels) {

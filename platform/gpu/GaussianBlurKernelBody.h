@@ -969,8 +969,8 @@ MONDREL_BLUR_INLINE void streamFence()
 // turn costs no shuffles: each row group stages its 16 bytes per position one after another,
 // and the target's lines are then written whole, once (two lines of a row a visit: measured
 // about 5 % faster than one, whose visits to a new page each cost as much as the line). Each
-// line takes exactly its own positions (no padding to whole chunks), so the values are those
-// of the walk down a column, bit for bit.
+// line is walked as the other walks take it (job.padToChunks), so the values are theirs, bit
+// for bit.
 void blurBandTransposed(const GaussianBlurJob& job, int band)
 {
     using Format = BytePixels;
@@ -980,8 +980,10 @@ void blurBandTransposed(const GaussianBlurJob& job, int band)
     const int y0 = std::max(0, band * kGaussianBlurBandRows - job.bandShift);
     const int rows = std::min((band + 1) * kGaussianBlurBandRows - job.bandShift, job.height) - y0;
     const int chunks = (width - 1) / 4 + 1;
+    // The positions walked: the line, or the line padded with zeros to whole chunks.
+    const int walked = job.padToChunks ? 4 * chunks : width;
     const std::size_t slotFloats = 2 * K * kLanes;
-    const std::size_t causalFloats = (std::size_t(width) + 2) * slotFloats;
+    const std::size_t causalFloats = (std::size_t(walked) + 2) * slotFloats;
     float* scratch = scratchFloats(causalFloats + std::size_t(width) * kGaussianBlurBandRows);
     V* buffer = reinterpret_cast<V*>(scratch);
     T* staging = reinterpret_cast<T*>(scratch + causalFloats);
@@ -1010,7 +1012,7 @@ void blurBandTransposed(const GaussianBlurJob& job, int band)
         for (int ch = 0; ch < chunks; ++ch) {
             Block b[4];
             g.load(ch, b);
-            const int n = std::min(4, width - 4 * ch);
+            const int n = std::min(4, walked - 4 * ch);
             if (n == 4) {
                 #pragma GCC unroll 16
                 for (int j = 0; j < 4; ++j)
@@ -1020,10 +1022,14 @@ void blurBandTransposed(const GaussianBlurJob& job, int band)
                     c.step(s, b[j].v, slot(std::size_t(ch) * 4 + j));
             }
         }
-        c.flush(s, slot(std::size_t(width)));
-        c.flush(s, slot(std::size_t(width) + 1));
+        c.flush(s, slot(std::size_t(walked)));
+        c.flush(s, slot(std::size_t(walked) + 1));
         CascadeAntiCausal<K> a;
         a.start(s, c);
+        for (int x = walked - 1; x >= width; --x) {
+            Block out;
+            a.step(s, slot(std::size_t(x) + 1), out.v);
+        }
         T* column = staging + std::size_t(group) * width * 16;
         for (int x = width - 1; x >= 0; --x) {
             Block out;

@@ -38,6 +38,10 @@ struct GaussianBlurJob {
     // Band b is rows [16 b - bandShift, 16 (b + 1) - bandShift), clipped to the picture: the
     // shift puts the bands' ends on the target's 64-byte lines (see gaussianBlurBandShift).
     int bandShift = 0;
+    // Whether each line is walked padded with zeros to whole chunks of 4, as the row groups
+    // walk a row (the first walk, along the rows), or just its own positions, as a strip walks
+    // a column (the second, along the turned rows).
+    bool padToChunks = false;
 };
 
 // The shift of rowsTransposed's bands for a target whose rows start at `row0` and lie `stride`

@@ -405,10 +405,9 @@ TEST(GaussianBlur, FlatColourKeepsItsLevelAwayFromTheEdges)
 
 // The columns walked as the rows of a turned copy against the walk down strips of columns, on
 // the same picture placed in a larger buffer: rows starting off a 64-byte line (the bands then
-// start and end inside lines), strides with spare bytes and strides of whole lines. Where the
-// width is a multiple of 4, the bytes are the same; elsewhere the strip walk's rows run through
-// the zeros of their last block, which moves a few pixels by a level (measured: at most 0.1 % of
-// the bytes). The buffer's bytes around the pixels stay as they were.
+// start and end inside lines), strides with spare bytes and strides of whole lines, widths and
+// heights that are no multiple of 4 or of a band. Every line gets the same arithmetic, so the
+// bytes are the same; the buffer's bytes around the pixels stay as they were.
 TEST(GaussianBlur, TheTurnedWalkGivesTheBytesOfTheStripWalk)
 {
     struct Case {
@@ -419,6 +418,7 @@ TEST(GaussianBlur, TheTurnedWalkGivesTheBytesOfTheStripWalk)
     const Case cases[] = {
         {264, 197, 0, 0}, {263, 197, 0, 0},  {331, 277, 4, 12}, {640, 480, 20, 0}, {256, 300, 48, 0},
         {240, 150, 36, 64}, {1001, 13, 60, 64}, {5, 700, 4, 0},  {37, 29, 0, 0},    {130, 70, 16, 8},
+        {1023, 1100, 4, 12},
     };
     constexpr std::uint8_t kUntouched = 0xa5;
     const int turnedFrom = GaussianBlur::turnedRowsFromHeight();
@@ -438,7 +438,6 @@ TEST(GaussianBlur, TheTurnedWalkGivesTheBytesOfTheStripWalk)
                 GaussianBlur::blurBGRA8(walked[turned].data() + c.offset, c.w, c.h, stride, sigma);
             }
             GaussianBlur::takeTurnedRowsFromHeight(turnedFrom);
-            int maxLevels = 0;
             std::size_t differ = 0, aroundChanged = 0, changed = 0;
             for (std::size_t i = 0; i < placed.size(); ++i) {
                 const bool inside = i >= std::size_t(c.offset) && i < c.offset + stride * c.h &&
@@ -447,18 +446,12 @@ TEST(GaussianBlur, TheTurnedWalkGivesTheBytesOfTheStripWalk)
                     aroundChanged += walked[1][i] != kUntouched;
                     continue;
                 }
-                const int d = std::abs(int(walked[0][i]) - int(walked[1][i]));
-                maxLevels = std::max(maxLevels, d);
-                differ += d != 0;
+                differ += walked[0][i] != walked[1][i];
                 changed += walked[1][i] != placed[i];
             }
             EXPECT_EQ(aroundChanged, 0u);
             EXPECT_GT(changed, picture.size() / 4);
-            if (c.w % 4 == 0) {
-                EXPECT_EQ(walked[0], walked[1]);
-            }
-            EXPECT_LE(maxLevels, 1);
-            EXPECT_LE(differ, picture.size() / 500);
+            EXPECT_EQ(differ, 0u);
         }
     }
 }
