@@ -65,7 +65,7 @@ public:
     // rows of a turned copy; shorter ones walk down strips of columns. A strip keeps the causal
     // outputs of its whole height, 512 bytes a row, until the way back: from 1024 rows on that
     // is more than a core's second-level cache, and the turned walk, whose reads and causal
-    // outputs stay close, is as fast (measured: even at 1024 to 1536, 5 to 15 % faster at 2000
+    // outputs stay close, is as fast (measured: even at 1024 to 1536, 5 to 11 % faster at 2000
     // to 2560) where below the strips are faster (by 3 % at 800, 10 % at 400). Every line gets
     // the same arithmetic either way, so the bytes are the same.
     static constexpr int kTurnedRowsFromHeight = 1024;
