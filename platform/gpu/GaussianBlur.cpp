@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -36,7 +37,49 @@ float* gaussianBlurScratchFloats(std::size_t count)
     return buffer.data;
 }
 
+int gaussianBlurBandShift(const void* row0, std::size_t stride)
+{
+    const std::size_t offset = reinterpret_cast<std::uintptr_t>(row0) % 64;
+    if (stride % 64 != 0 || offset % 4 != 0)
+        return 0;
+    // The first line boundary of a row lies (64 - offset) / 4 pixels in.
+    const int firstBoundary = int((64 - offset) % 64 / 4);
+    return (kGaussianBlurBandRows - firstBoundary) % kGaussianBlurBandRows;
+}
+
 namespace {
+
+// The turned picture between the two walks of an 8-bit blur, kept by the calling thread like
+// the scratch. Kept only up to a size that pictures blurred again and again reach (a 4096 x
+// 4096 picture: 64 MB); a larger one is given back after its blur.
+constexpr std::size_t kKeptTurnedBytes = std::size_t(64) << 20;
+
+struct TurnedBuffer {
+    std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    ~TurnedBuffer() { std::free(data); }
+    std::uint8_t* get(std::size_t bytes)
+    {
+        if (size < bytes) {
+            std::free(data);
+            data = nullptr;
+            size = 0;
+            data = static_cast<std::uint8_t*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+            if (!data)
+                throw std::bad_alloc();
+            size = bytes;
+        }
+        return data;
+    }
+    void giveBackIfLarge()
+    {
+        if (size > kKeptTurnedBytes) {
+            std::free(data);
+            data = nullptr;
+            size = 0;
+        }
+    }
+};
 
 struct Coefficients {
     bool recursive = false;
@@ -160,6 +203,7 @@ bool shouldBlur(int width, int height, double sigma)
 
 std::atomic<int> laneLimit{0};
 std::atomic<double> cascadeLimit{GaussianBlur::kCascadeUpToSigma};
+std::atomic<int> turnedFromHeight{GaussianBlur::kTurnedRowsFromHeight};
 
 const GaussianBlurKernelSet& kernels()
 {
@@ -179,6 +223,8 @@ const GaussianBlurKernelSet& kernels()
 // Horizontal pass (rows in groups, in place) then vertical pass (column strips, in place).
 // Between the two the pixels are stored in their own format: for 8-bit pixels this rounds
 // once in the middle, which keeps the blur within one level of the exact float result.
+void runTurnedBlur(const GaussianBlurJob& job, const GaussianBlurKernelSet& set);
+
 void runBlur(void* pixels, bool bytes, int width, int height, std::size_t stride, double sigma)
 {
     const Coefficients k = coefficientsFor(sigma);
@@ -205,6 +251,10 @@ void runBlur(void* pixels, bool bytes, int width, int height, std::size_t stride
     }
     job.cascade = k.recursive && sigma <= cascadeLimit.load(std::memory_order_relaxed);
     const GaussianBlurKernelSet& set = kernels();
+    if (bytes && job.cascade && height >= turnedFromHeight.load(std::memory_order_relaxed)) {
+        runTurnedBlur(job, set);
+        return;
+    }
     const int groups = (height - 1) / kGaussianBlurRowGroup + 1;
     const int strips = (width - 1) / set.stripPixels + 1;
     // A small picture (a shadow or a glow of one object: a few thousand pixels) is blurred on
@@ -219,6 +269,46 @@ void runBlur(void* pixels, bool bytes, int width, int height, std::size_t stride
     }
     parallelForRange(0, groups, 1, [&](std::int64_t begin, std::int64_t end) { set.rows(job, int(begin), int(end)); });
     parallelForRange(0, strips, 1, [&](std::int64_t begin, std::int64_t end) { set.strips(job, int(begin), int(end)); });
+}
+
+// 8-bit pixels with the cascade: the rows are blurred into a turned copy (its row x is column
+// x), whose rows are then blurred back into the picture. The second walk goes along the turned
+// rows instead of down the columns, which keeps its reads and its causal outputs close (see
+// blurBandTransposed); each line gets exactly the arithmetic of the row groups' and the strips'
+// walks, so the bytes are theirs. The copy's
+// stride is one line more than its rows need: at a power-of-two stride the lines that a band
+// writes would crowd into a few sets of the caches.
+void runTurnedBlur(const GaussianBlurJob& job, const GaussianBlurKernelSet& set)
+{
+    TurnedBuffer& turned = ThreadKept<TurnedBuffer>::mine();
+    const std::size_t turnedStride = (std::size_t(job.height) * 4 + 63) / 64 * 64 + 64;
+    GaussianBlurJob across = job;
+    across.target = turned.get(turnedStride * std::size_t(job.width));
+    across.targetStride = turnedStride;
+    GaussianBlurJob back = job;
+    back.pixels = across.target;
+    back.width = job.height;
+    back.height = job.width;
+    back.stride = turnedStride;
+    back.target = job.pixels;
+    back.targetStride = job.stride;
+    across.bandShift = gaussianBlurBandShift(across.target, across.targetStride);
+    back.bandShift = gaussianBlurBandShift(back.target, back.targetStride);
+    across.padToChunks = true;
+    const int bandsAcross = (job.height + across.bandShift - 1) / kGaussianBlurBandRows + 1;
+    const int bandsBack = (job.width + back.bandShift - 1) / kGaussianBlurBandRows + 1;
+    if (std::int64_t(job.width) * job.height <= GaussianBlur::kOneThreadUpToPixels) {
+        set.rowsTransposed(across, 0, bandsAcross);
+        set.rowsTransposed(back, 0, bandsBack);
+    } else {
+        parallelForRange(0, bandsAcross, 1, [&](std::int64_t begin, std::int64_t end) {
+            set.rowsTransposed(across, int(begin), int(end));
+        });
+        parallelForRange(0, bandsBack, 1, [&](std::int64_t begin, std::int64_t end) {
+            set.rowsTransposed(back, int(begin), int(end));
+        });
+    }
+    turned.giveBackIfLarge();
 }
 
 } // namespace
@@ -238,6 +328,16 @@ double GaussianBlur::cascadeUpToSigma()
 void GaussianBlur::limitCascadeToSigma(double sigma)
 {
     cascadeLimit.store(sigma, std::memory_order_relaxed);
+}
+
+int GaussianBlur::turnedRowsFromHeight()
+{
+    return turnedFromHeight.load(std::memory_order_relaxed);
+}
+
+void GaussianBlur::takeTurnedRowsFromHeight(int height)
+{
+    turnedFromHeight.store(std::max(0, height), std::memory_order_relaxed);
 }
 
 int GaussianBlur::vectorLanes()

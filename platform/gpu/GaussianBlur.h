@@ -13,7 +13,9 @@
 // Sigma <= 0 or not finite leaves the pixels unchanged.
 //
 // Work is spread over the cores with oneTBB: columns in strips for the vertical direction,
-// rows in groups of four for the horizontal one (a small picture stays on the calling thread). The 4 channels of a pixel times 4 columns or
+// rows in groups of four for the horizontal one (a small picture stays on the calling thread);
+// tall 8-bit pictures blurred with the cascade walk the columns as the rows of a turned copy
+// instead (see kTurnedRowsFromHeight). The 4 channels of a pixel times 4 columns or
 // rows are filtered as one vector; the kernel is picked at run time from the widest the
 // processor has (AVX-512, AVX2, or 4-float vectors anywhere), so the build itself needs
 // no particular processor.
@@ -58,6 +60,19 @@ public:
     // never): lets tests compare the two forms of the same filter.
     static double cascadeUpToSigma();
     static void limitCascadeToSigma(double sigma);
+
+    // 8-bit pictures blurred with the cascade, at least this tall, walk their columns as the
+    // rows of a turned copy; shorter ones walk down strips of columns. A strip keeps the causal
+    // outputs of its whole height, 512 bytes a row, until the way back: from 1024 rows on that
+    // is more than a core's second-level cache, and the turned walk, whose reads and causal
+    // outputs stay close, is as fast (measured: even at 1024 to 1536, 5 to 11 % faster at 2000
+    // to 2560) where below the strips are faster (by 3 % at 800, 10 % at 400). Every line gets
+    // the same arithmetic either way, so the bytes are the same.
+    static constexpr int kTurnedRowsFromHeight = 1024;
+    // The height from which the turned walk is taken (kTurnedRowsFromHeight unless set; 0
+    // always): lets tests compare the two walks.
+    static int turnedRowsFromHeight();
+    static void takeTurnedRowsFromHeight(int height);
 
     // How far the blur reaches, in pixels, for the accuracy above: ceil(4 sigma), 0 for no blur.
     static int supportRadius(double sigma);

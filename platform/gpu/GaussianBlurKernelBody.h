@@ -939,6 +939,129 @@ void blurRowGroups(const GaussianBlurJob& job, int first, int last)
     }
 }
 
+// One 64-byte line written past the caches (p 64-byte aligned) from 4 pieces of 16 bytes,
+// `apart` bytes apart, and the fence that orders such writes before the ones that follow
+// (another thread reads them after the pass).
+MONDREL_BLUR_INLINE void streamLine(std::uint8_t* p, const std::uint8_t* from, std::size_t apart)
+{
+#if defined(__SSE2__)
+    #pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p) + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * apart)));
+#else
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(p + 16 * i, from + i * apart, 16);
+#endif
+}
+
+MONDREL_BLUR_INLINE void streamFence()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+// 8-bit pixels, cascade: a band of up to kGaussianBlurBandRows rows blurred along the rows,
+// and written turned into columns. Walking the columns themselves (blurStrip) reads each row's
+// span far from the last and keeps the causal outputs of a whole column, more than the
+// second-level cache holds, until the way back; along a row both stay close. A block of the
+// horizontal walk is already one pixel of 4 rows, i.e. 16 bytes of the target's row, so the
+// turn costs no shuffles: each row group stages its 16 bytes per position one after another,
+// and the target's lines are then written whole, once (two lines of a row a visit: measured
+// about 5 % faster than one, whose visits to a new page each cost as much as the line). Each
+// line is walked as the other walks take it (job.padToChunks), so the values are theirs, bit
+// for bit.
+void blurBandTransposed(const GaussianBlurJob& job, int band)
+{
+    using Format = BytePixels;
+    using T = Format::T;
+    constexpr int K = kVectorsPerBlock;
+    const int width = job.width;
+    const int y0 = std::max(0, band * kGaussianBlurBandRows - job.bandShift);
+    const int rows = std::min((band + 1) * kGaussianBlurBandRows - job.bandShift, job.height) - y0;
+    const int chunks = (width - 1) / 4 + 1;
+    // The positions walked: the line, or the line padded with zeros to whole chunks.
+    const int walked = job.padToChunks ? 4 * chunks : width;
+    const std::size_t slotFloats = 2 * K * kLanes;
+    const std::size_t causalFloats = (std::size_t(walked) + 2) * slotFloats;
+    float* scratch = scratchFloats(causalFloats + std::size_t(width) * kGaussianBlurBandRows);
+    V* buffer = reinterpret_cast<V*>(scratch);
+    T* staging = reinterpret_cast<T*>(scratch + causalFloats);
+    const Sections s(job);
+    alignas(64) T tail[4][16];
+    std::unique_ptr<T[]> zero;
+    const auto slot = [&](std::size_t n) { return buffer + n * 2 * K; };
+    for (int group = 0; 4 * group < rows; ++group) {
+        const int gy = y0 + 4 * group;
+        RowGroup<Format> g;
+        for (int r = 0; r < 4; ++r) {
+            if (4 * group + r < rows) {
+                g.in[r] = static_cast<const T*>(job.pixels) + std::size_t(gy + r) * job.stride;
+            } else {
+                if (!zero)
+                    zero.reset(new T[4 * std::size_t(width)]());
+                g.in[r] = zero.get();
+            }
+            g.out[r] = nullptr;
+        }
+        g.rows = std::min(4, rows - 4 * group);
+        g.width = width;
+        g.tail = tail;
+        CascadeCausal<K> c;
+        c.reset();
+        for (int ch = 0; ch < chunks; ++ch) {
+            Block b[4];
+            g.load(ch, b);
+            const int n = std::min(4, walked - 4 * ch);
+            if (n == 4) {
+                #pragma GCC unroll 16
+                for (int j = 0; j < 4; ++j)
+                    c.step(s, b[j].v, slot(std::size_t(ch) * 4 + j));
+            } else {
+                for (int j = 0; j < n; ++j)
+                    c.step(s, b[j].v, slot(std::size_t(ch) * 4 + j));
+            }
+        }
+        c.flush(s, slot(std::size_t(walked)));
+        c.flush(s, slot(std::size_t(walked) + 1));
+        CascadeAntiCausal<K> a;
+        a.start(s, c);
+        for (int x = walked - 1; x >= width; --x) {
+            Block out;
+            a.step(s, slot(std::size_t(x) + 1), out.v);
+        }
+        T* column = staging + std::size_t(group) * width * 16;
+        for (int x = width - 1; x >= 0; --x) {
+            Block out;
+            a.step(s, slot(std::size_t(x) + 1), out.v);
+            const B16 bytes = bytesFromBlock(out);
+            std::memcpy(column + std::size_t(x) * 16, &bytes, 16);
+        }
+    }
+    T* target = static_cast<T*>(job.target) + 4 * std::size_t(y0);
+    const std::size_t length = 4 * std::size_t(rows);
+    const bool wholeLines = length == 4 * kGaussianBlurBandRows && reinterpret_cast<std::uintptr_t>(target) % 64 == 0 && job.targetStride % 64 == 0;
+    const std::size_t groupBytes = std::size_t(width) * 16;
+    if (wholeLines) {
+        // The lines are written whole and read only by the next walk or the caller, far later:
+        // streamed past the caches they need not be fetched first (each of the band's lines is
+        // a row apart, so fetching them waited on memory once per position).
+        for (int x = 0; x < width; ++x) {
+            #pragma GCC unroll 4
+            for (int line = 0; line < kGaussianBlurBandRows / 16; ++line)
+                streamLine(target + std::size_t(x) * job.targetStride + 64 * line,
+                           staging + 4 * std::size_t(line) * groupBytes + std::size_t(x) * 16, groupBytes);
+        }
+        streamFence();
+    } else {
+        for (int x = 0; x < width; ++x) {
+            T* to = target + std::size_t(x) * job.targetStride;
+            for (std::size_t done = 0, group = 0; done < length; done += 16, ++group)
+                std::memcpy(to + done, staging + group * groupBytes + std::size_t(x) * 16, std::min<std::size_t>(16, length - done));
+        }
+    }
+}
+
 const GaussianBlurKernelSet& kernelSet()
 {
     static const GaussianBlurKernelSet set = {
@@ -953,6 +1076,10 @@ const GaussianBlurKernelSet& kernelSet()
                 blurStrips<BytePixels>(job, first, last);
             else
                 blurStrips<FloatPixels>(job, first, last);
+        },
+        [](const GaussianBlurJob& job, int first, int last) {
+            for (int band = first; band < last; ++band)
+                blurBandTransposed(job, band);
         },
         kLanes,
         kStripPixels};

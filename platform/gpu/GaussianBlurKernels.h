@@ -31,7 +31,23 @@ struct GaussianBlurJob {
     bool cascade = false;
     float g[2] = {}, a1[2] = {};
     float edge[2][4] = {}; // per section, row-major 2 x 2
+    // rowsTransposed only: where the blurred rows go, turned into columns (row x of the
+    // target holds column x), and the target's row stride in bytes.
+    void* target = nullptr;
+    std::size_t targetStride = 0;
+    // Band b is rows [16 b - bandShift, 16 (b + 1) - bandShift), clipped to the picture: the
+    // shift puts the bands' ends on the target's 64-byte lines (see gaussianBlurBandShift).
+    int bandShift = 0;
+    // Whether each line is walked padded with zeros to whole chunks of 4, as the row groups
+    // walk a row (the first walk, along the rows), or just its own positions, as a strip walks
+    // a column (the second, along the turned rows).
+    bool padToChunks = false;
 };
+
+// The shift of rowsTransposed's bands for a target whose rows start at `row0` and lie `stride`
+// bytes apart: where the rows are lined up alike (the stride a multiple of 64 bytes, the start
+// a whole pixel), the bands cover whole lines of every row but the first and the last band.
+int gaussianBlurBandShift(const void* row0, std::size_t stride);
 
 // The calling thread's scratch of at least count floats, 64-byte aligned, kept between blurs
 // (fresh buffers of this size would cost page faults every time). Valid until the thread's next
@@ -41,10 +57,17 @@ float* gaussianBlurScratchFloats(std::size_t count);
 // Rows are blurred in groups of kGaussianBlurRowGroup, columns in strips of stripPixels; each
 // function does the groups or strips [first, last).
 constexpr int kGaussianBlurRowGroup = 4;
+// rowsTransposed works in bands of this many rows: a band fills two whole 64-byte lines of
+// each of the target's rows, so each line is written once.
+constexpr int kGaussianBlurBandRows = 32;
 
 struct GaussianBlurKernelSet {
     void (*rows)(const GaussianBlurJob&, int first, int last);
     void (*strips)(const GaussianBlurJob&, int first, int last);
+    // 8-bit pixels, cascade only: blurs the bands [first, last) of rows and writes them
+    // transposed into job.target. Twice (the second time from the target back) is the whole
+    // blur, both ways walked along rows.
+    void (*rowsTransposed)(const GaussianBlurJob&, int first, int last);
     int lanes; // floats per vector register
     int stripPixels;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -159,7 +160,8 @@ TEST(GaussianBlur, ASmallPictureBlursAsItDoesInsideALargeOne)
 }
 
 // Every row group and strip is filtered alone, so one thread and all of them give the same
-// bytes and floats, bit for bit, with either method and both forms of the recursion.
+// bytes and floats, bit for bit, with either method, both forms of the recursion and either
+// walk of the columns.
 TEST(GaussianBlur, OneThreadAndAllThreadsGiveTheSameValues)
 {
     constexpr int w = 331, h = 277;
@@ -174,29 +176,35 @@ TEST(GaussianBlur, OneThreadAndAllThreadsGiveTheSameValues)
         picture[i + 3] = alpha;
     }
     const double limit = GaussianBlur::cascadeUpToSigma();
+    const int turnedFrom = GaussianBlur::turnedRowsFromHeight();
     for (double cascadeUpTo : {limit, 0.0}) {
         GaussianBlur::limitCascadeToSigma(cascadeUpTo);
-        for (double sigma : {1.5, 6.0, 20.0}) {
-            SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", cascades up to " << cascadeUpTo);
-            std::vector<std::uint8_t> bytes[2];
-            std::vector<float> floats[2];
-            for (int run = 0; run < 2; ++run) {
-                std::unique_ptr<tbb::global_control> oneThread;
-                if (run == 0)
-                    oneThread = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, 1);
-                bytes[run] = picture;
-                GaussianBlur::blurBGRA8(bytes[run].data(), w, h, size_t(w) * 4, sigma);
-                floats[run].assign(picture.begin(), picture.end());
-                for (float& f : floats[run])
-                    f /= 255.0f;
-                GaussianBlur::blurRGBAFloat(floats[run].data(), w, h, size_t(w) * 4, sigma);
+        for (int turnedFromHeight : {turnedFrom, 0}) {
+            for (double sigma : {1.5, 6.0, 20.0}) {
+                GaussianBlur::takeTurnedRowsFromHeight(turnedFromHeight);
+                SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", cascades up to " << cascadeUpTo
+                                                << ", turned rows from height " << turnedFromHeight);
+                std::vector<std::uint8_t> bytes[2];
+                std::vector<float> floats[2];
+                for (int run = 0; run < 2; ++run) {
+                    std::unique_ptr<tbb::global_control> oneThread;
+                    if (run == 0)
+                        oneThread = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, 1);
+                    bytes[run] = picture;
+                    GaussianBlur::blurBGRA8(bytes[run].data(), w, h, size_t(w) * 4, sigma);
+                    floats[run].assign(picture.begin(), picture.end());
+                    for (float& f : floats[run])
+                        f /= 255.0f;
+                    GaussianBlur::blurRGBAFloat(floats[run].data(), w, h, size_t(w) * 4, sigma);
+                }
+                EXPECT_NE(bytes[0], picture);
+                EXPECT_EQ(bytes[0], bytes[1]);
+                EXPECT_EQ(floats[0], floats[1]);
             }
-            EXPECT_NE(bytes[0], picture);
-            EXPECT_EQ(bytes[0], bytes[1]);
-            EXPECT_EQ(floats[0], floats[1]);
         }
     }
     GaussianBlur::limitCascadeToSigma(limit);
+    GaussianBlur::takeTurnedRowsFromHeight(turnedFrom);
 }
 
 namespace {
@@ -392,5 +400,58 @@ TEST(GaussianBlur, FlatColourKeepsItsLevelAwayFromTheEdges)
         }
         // The edge itself is half covered.
         EXPECT_NEAR(floats[size_t(n / 2) * n * 4], 0.5f, 0.5f / float(sigma));
+    }
+}
+
+// The columns walked as the rows of a turned copy against the walk down strips of columns, on
+// the same picture placed in a larger buffer: rows starting off a 64-byte line (the bands then
+// start and end inside lines), strides with spare bytes and strides of whole lines, widths and
+// heights that are no multiple of 4 or of a band. Every line gets the same arithmetic, so the
+// bytes are the same; the buffer's bytes around the pixels stay as they were.
+TEST(GaussianBlur, TheTurnedWalkGivesTheBytesOfTheStripWalk)
+{
+    struct Case {
+        int w, h;
+        int offset;  // bytes before the first row
+        int spare;   // bytes after each row
+    };
+    const Case cases[] = {
+        {264, 197, 0, 0}, {263, 197, 0, 0},  {331, 277, 4, 12}, {640, 480, 20, 0}, {256, 300, 48, 0},
+        {240, 150, 36, 64}, {1001, 13, 60, 64}, {5, 700, 4, 0},  {37, 29, 0, 0},    {130, 70, 16, 8},
+        {1023, 1100, 4, 12},
+    };
+    constexpr std::uint8_t kUntouched = 0xa5;
+    const int turnedFrom = GaussianBlur::turnedRowsFromHeight();
+    for (const Case& c : cases) {
+        const std::size_t stride = std::size_t(c.w) * 4 + c.spare;
+        const std::vector<std::uint8_t> picture = structuredPicture(c.w, c.h);
+        std::vector<std::uint8_t> placed(c.offset + stride * c.h + 64, kUntouched);
+        for (int y = 0; y < c.h; ++y)
+            std::copy_n(picture.data() + std::size_t(y) * c.w * 4, std::size_t(c.w) * 4, placed.data() + c.offset + y * stride);
+        for (double sigma : {3.0, 7.5, 20.0, 60.0, 120.0}) {
+            SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", offset " << c.offset << ", spare " << c.spare
+                                            << ", sigma " << sigma);
+            std::vector<std::uint8_t> walked[2];
+            for (int turned = 0; turned < 2; ++turned) {
+                GaussianBlur::takeTurnedRowsFromHeight(turned == 1 ? 0 : std::numeric_limits<int>::max());
+                walked[turned] = placed;
+                GaussianBlur::blurBGRA8(walked[turned].data() + c.offset, c.w, c.h, stride, sigma);
+            }
+            GaussianBlur::takeTurnedRowsFromHeight(turnedFrom);
+            std::size_t differ = 0, aroundChanged = 0, changed = 0;
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                const bool inside = i >= std::size_t(c.offset) && i < c.offset + stride * c.h &&
+                                    (i - c.offset) % stride < std::size_t(c.w) * 4;
+                if (!inside) {
+                    aroundChanged += walked[1][i] != kUntouched;
+                    continue;
+                }
+                differ += walked[0][i] != walked[1][i];
+                changed += walked[1][i] != placed[i];
+            }
+            EXPECT_EQ(aroundChanged, 0u);
+            EXPECT_GT(changed, picture.size() / 4);
+            EXPECT_EQ(differ, 0u);
+        }
     }
 }
