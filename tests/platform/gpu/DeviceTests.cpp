@@ -153,15 +153,18 @@ TEST(Texture, OverHandedOverBytesUsesThemAndGivesThemBackToTheirHolder)
         EXPECT_EQ(device->currentAllocatedSize(), 0u);
         EXPECT_EQ(released, 0) << "the holder still has them";
         EXPECT_EQ(memory[(c.width - 1) * 4 + 3], 4);
-        bytes.reset();
-        EXPECT_EQ(released, 1);
-        // Textures made after it get memory of their own, cleared.
+        // Textures made after it get memory of their own, cleared: asked while the holder still
+        // has its bytes, so that the allocator cannot hand the same block out again (once freed,
+        // it may, and a sanitizer's allocator does).
         for (int i = 0; i < 2; ++i) {
             auto next = device->newTexture(d);
             ASSERT_NE(next, nullptr);
             EXPECT_NE(next->bytes(), memory);
             EXPECT_EQ(pixelAt(*next, c.width - 1, 0), (std::array<uint8_t, 4>{0, 0, 0, 0}));
         }
+        EXPECT_EQ(released, 0);
+        bytes.reset();
+        EXPECT_EQ(released, 1);
     }
     auto device = Device::create();
     auto bytes = std::shared_ptr<uint8_t>(new uint8_t[4 * 4 * 4 * 4], std::default_delete<uint8_t[]>());
