@@ -91,8 +91,7 @@ LayersContentViewBaseRowView* LayersContentView::createRowForObject(const std::s
     case LayersRowKind::Object: row = new LayersContentViewObjectRowView(object, this); break;
     case LayersRowKind::Canvas: row = new LayersContentViewObjectsContainerRowView(object, this); break;
     }
-    row->setGeometry(0, 0, 200, 50);
-    row->hide();
+    // Its frame comes from the align, given to the widget when the row joins the rows container.
     row->setUnhideAfterAlign(true);
     m_currentRows.push_back(row);
     m_representedObjectToCurrentRowMap[object.get()] = row;
@@ -349,10 +348,12 @@ std::int64_t LayersContentView::alignRows(std::int64_t startY, bool animated, st
                     }
                     row->animateToFrame(target, animate);
                 }
-            } else {
+            } else if (row->parentWidget() || isVisible) {
                 row->animateToFrame(target, false);
-                if (!row->parentWidget() && isVisible)
+                if (!row->parentWidget())
                     row->addToRowContainerView(m_rowsContainerView, false);
+            } else {
+                row->deferFrameUntilJoiningTheContainer();
             }
             row->setNeedsFrameAssignmentEvenIfFrameFromLastAlignIsEqualToFrame(false);
             row->setFrameFromLastAlign(target);
@@ -383,9 +384,14 @@ void LayersContentView::scheduleFinalFrames()
         if (!self)
             return;
         self->m_setFinalFramesAfterAnimationTimer.reset();
-        for (auto* row : self->m_currentRows)
-            if (!row->isCurrentlyDragging())
+        for (auto* row : self->m_currentRows) {
+            if (row->isCurrentlyDragging())
+                continue;
+            if (row->parentWidget())
                 row->animateToFrame(row->frameFromLastAlign(), false);
+            else
+                row->deferFrameUntilJoiningTheContainer();
+        }
     });
 }
 
