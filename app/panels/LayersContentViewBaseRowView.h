@@ -59,6 +59,9 @@ public:
     bool isSubSelected() const { return m_isSubSelected; }
     void setIsSubSelected(bool selected);
     bool isCurrentlyDragging() const { return m_isCurrentlyDragging; }
+    // The panel's count of the last rebuild that found this row's object in the tree.
+    int lastRebuildInTree() const { return m_lastRebuildInTree; }
+    void setLastRebuildInTree(int rebuild) { m_lastRebuildInTree = rebuild; }
     void setIsCurrentlyDragging(bool dragging);
     void rowBelowOrAboveHasChangedSelectionState() { update(); }
 
@@ -221,6 +224,7 @@ private:
     QPointer<QLineEdit> m_layerNameTextField;
     QPointer<QPropertyAnimation> m_frameAnimation;
     bool m_frameDeferredUntilJoining = false;
+    int m_lastRebuildInTree = -1;
     bool m_undoGroupHasBeenOpenedForLayerNameTextField = false;
     bool m_endingRename = false;
     bool m_tornDown = false;

@@ -47,8 +47,13 @@ void LayersContentView::handleChange(const std::optional<MNBaseObjectList>& obje
         if (container)
             affected.push_back(container);
     } else {
-        for (auto* row : m_currentRows)
-            affected.push_back(row->representedObject());
+        // Every row: each is already known, so no object is looked up again.
+        for (auto* row : m_currentRows) {
+            if (!row->representedObject())
+                continue;
+            m_previews.invalidate(*row->representedObject());
+            addObjectWithRowToCalculatePreview(row->representedObject(), row);
+        }
     }
     for (const auto& object : affected) {
         if (!object)
@@ -198,7 +203,9 @@ void LayersContentView::rebuildRowsAnimated(bool animated)
 
     std::vector<LayersContentViewBaseRowView*> rowsOfEntries(entries.size(), nullptr);
     std::vector<bool> justExpanded(entries.size(), false);
-    std::unordered_set<LayersContentViewBaseRowView*> used;
+    if (m_representedObjectToCurrentRowMap.size() < entries.size())
+        m_representedObjectToCurrentRowMap.reserve(entries.size());
+    m_currentRows.reserve(entries.size());
     std::int64_t counter = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
@@ -227,8 +234,8 @@ void LayersContentView::rebuildRowsAnimated(bool animated)
         }
         justExpanded[i] = inheritedExpanded || (entry.kind != LayersRowKind::Object && row->hasJustBeenExpanded());
         if (row->previewImage().isNull())
-            addObjectToCalculatePreview(entry.object);
-        used.insert(row);
+            addObjectWithRowToCalculatePreview(entry.object, row);
+        row->setLastRebuildInTree(m_rebuildCount);
     }
     std::stable_sort(m_currentRows.begin(), m_currentRows.end(),
                      [](const auto* a, const auto* b) { return a->rowIndex() < b->rowIndex(); });
@@ -237,7 +244,7 @@ void LayersContentView::rebuildRowsAnimated(bool animated)
     std::vector<LayersContentViewBaseRowView*> gone;
     kept.reserve(m_currentRows.size());
     for (auto* row : m_currentRows)
-        (used.count(row) ? kept : gone).push_back(row);
+        (row->lastRebuildInTree() == m_rebuildCount ? kept : gone).push_back(row);
     if (!gone.empty()) {
         m_currentRows = std::move(kept);
         for (auto* row : gone)
