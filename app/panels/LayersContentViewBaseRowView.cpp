@@ -371,11 +371,13 @@ void LayersContentViewBaseRowView::addToRowContainerView(QWidget* container, boo
 {
     if (parentWidget() || !container)
         return;
+    setParent(container);
+    // Sized as a hidden child, which only records the frame (a window-less top-level widget
+    // would first get its window data made).
     if (m_frameDeferredUntilJoining) {
         m_frameDeferredUntilJoining = false;
         setGeometry(m_frameFromLastAlign);
     }
-    setParent(container);
     if (aboveAllOthers)
         raise();
     else
