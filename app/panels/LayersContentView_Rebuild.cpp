@@ -367,7 +367,10 @@ std::int64_t LayersContentView::alignRows(std::int64_t startY, bool animated, st
         }
         if (row->needsRedrawForChangedPropertiesDuringAlign()) {
             row->setNeedsRedrawForChangedPropertiesDuringAlign(false);
-            row->redrawForChangedPropertiesAnimated(animate);
+            // A row outside the rows container lays itself out and sets its buttons when it
+            // joins it.
+            if (row->parentWidget())
+                row->redrawForChangedPropertiesAnimated(animate);
         }
         row->setHasJustBeenAddedButNeverAligned(false);
         row->setHasJustBeenMadeVisibleByGroupButNeverAligned(false);
