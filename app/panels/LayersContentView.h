@@ -156,6 +156,8 @@ private:
     friend class LayersContentViewBaseRowView;
     LayersContentViewBaseRowView* createRowForObject(const std::shared_ptr<platform::Object>& object);
     LayersContentViewBaseRowView* rowForObject(const std::shared_ptr<platform::Object>& object, bool& created);
+    // addObjectToCalculatePreview for an object whose row (or none) is already known.
+    void addObjectWithRowToCalculatePreview(const std::shared_ptr<platform::Object>& object, LayersContentViewBaseRowView* row);
     void removeRow(LayersContentViewBaseRowView* row);
     // Drops a row already taken out of the current rows.
     void forgetRemovedRow(LayersContentViewBaseRowView* row);

@@ -276,6 +276,7 @@ QRect LayersContentViewBaseRowView::contentRect() const
 
 void LayersContentViewBaseRowView::animateToFrame(QRect target, bool animated)
 {
+    m_frameDeferredUntilJoining = false;
     if (m_frameAnimation)
         m_frameAnimation->stop();
     if (!animated || geometry() == target) {
@@ -288,6 +289,13 @@ void LayersContentViewBaseRowView::animateToFrame(QRect target, bool animated)
     animation->setEndValue(target);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     m_frameAnimation = animation;
+}
+
+void LayersContentViewBaseRowView::deferFrameUntilJoiningTheContainer()
+{
+    if (m_frameAnimation)
+        m_frameAnimation->stop();
+    m_frameDeferredUntilJoining = true;
 }
 
 void LayersContentViewBaseRowView::layoutContentAnimated(bool)
@@ -330,6 +338,17 @@ int LayersContentViewBaseRowView::rightSideButtonsWidth() const
     return any ? 8 + width : 0;
 }
 
+bool LayersContentViewBaseRowView::event(QEvent* event)
+{
+    // Every widget asks to be polished once it is made. A row outside the rows container is a
+    // window-less top-level widget that is never drawn, and thousands of them are made when a
+    // large document opens; showing the row in the container polishes it then, inside its
+    // parent, as it must be polished anyway.
+    if (event->type() == QEvent::PolishRequest && !parentWidget())
+        return true;
+    return QWidget::event(event);
+}
+
 void LayersContentViewBaseRowView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -353,6 +372,12 @@ void LayersContentViewBaseRowView::addToRowContainerView(QWidget* container, boo
     if (parentWidget() || !container)
         return;
     setParent(container);
+    // Sized as a hidden child, which only records the frame (a window-less top-level widget
+    // would first get its window data made).
+    if (m_frameDeferredUntilJoining) {
+        m_frameDeferredUntilJoining = false;
+        setGeometry(m_frameFromLastAlign);
+    }
     if (aboveAllOthers)
         raise();
     else

@@ -59,6 +59,9 @@ public:
     bool isSubSelected() const { return m_isSubSelected; }
     void setIsSubSelected(bool selected);
     bool isCurrentlyDragging() const { return m_isCurrentlyDragging; }
+    // The panel's count of the last rebuild that found this row's object in the tree.
+    int lastRebuildInTree() const { return m_lastRebuildInTree; }
+    void setLastRebuildInTree(int rebuild) { m_lastRebuildInTree = rebuild; }
     void setIsCurrentlyDragging(bool dragging);
     void rowBelowOrAboveHasChangedSelectionState() { update(); }
 
@@ -134,6 +137,12 @@ public:
     void layoutContentAnimated(bool animated);
     // Moves the row to the frame, over 0.3 s when animated.
     void animateToFrame(QRect target, bool animated);
+    // For a row outside the rows container: any move under way stops, and the frame from the
+    // last align is given to the widget only when the row joins the container. A document of
+    // thousands of rows then sizes the few dozen near the visible area, not every window-less
+    // widget at each align.
+    void deferFrameUntilJoiningTheContainer();
+    bool frameIsDeferredUntilJoining() const { return m_frameDeferredUntilJoining; }
 
     virtual QMenu* menuForContextEvent();
     // Whether the panel's canvas view lets the user edit (true without one).
@@ -149,6 +158,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Drawing (LayersContentViewBaseRowView_Draw.cpp).
@@ -213,6 +223,8 @@ private:
     QPoint m_mouseDownPoint;
     QPointer<QLineEdit> m_layerNameTextField;
     QPointer<QPropertyAnimation> m_frameAnimation;
+    bool m_frameDeferredUntilJoining = false;
+    int m_lastRebuildInTree = -1;
     bool m_undoGroupHasBeenOpenedForLayerNameTextField = false;
     bool m_endingRename = false;
     bool m_tornDown = false;

@@ -51,7 +51,14 @@ void LayersContentView::addObjectToCalculatePreview(const std::shared_ptr<platfo
 {
     if (!object || m_tornDown)
         return;
-    auto* row = findRowForObject(object.get());
+    addObjectWithRowToCalculatePreview(object, findRowForObject(object.get()));
+}
+
+void LayersContentView::addObjectWithRowToCalculatePreview(const std::shared_ptr<platform::Object>& object,
+                                                           LayersContentViewBaseRowView* row)
+{
+    if (!object || m_tornDown)
+        return;
     if (row && !row->parentWidget()) {
         // Out of view (a document of thousands of rows shows a few dozen): rendered once the
         // row is scrolled to.

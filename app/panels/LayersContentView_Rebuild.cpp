@@ -47,8 +47,13 @@ void LayersContentView::handleChange(const std::optional<MNBaseObjectList>& obje
         if (container)
             affected.push_back(container);
     } else {
-        for (auto* row : m_currentRows)
-            affected.push_back(row->representedObject());
+        // Every row: each is already known, so no object is looked up again.
+        for (auto* row : m_currentRows) {
+            if (!row->representedObject())
+                continue;
+            m_previews.invalidate(*row->representedObject());
+            addObjectWithRowToCalculatePreview(row->representedObject(), row);
+        }
     }
     for (const auto& object : affected) {
         if (!object)
@@ -91,8 +96,7 @@ LayersContentViewBaseRowView* LayersContentView::createRowForObject(const std::s
     case LayersRowKind::Object: row = new LayersContentViewObjectRowView(object, this); break;
     case LayersRowKind::Canvas: row = new LayersContentViewObjectsContainerRowView(object, this); break;
     }
-    row->setGeometry(0, 0, 200, 50);
-    row->hide();
+    // Its frame comes from the align, given to the widget when the row joins the rows container.
     row->setUnhideAfterAlign(true);
     m_currentRows.push_back(row);
     m_representedObjectToCurrentRowMap[object.get()] = row;
@@ -199,7 +203,9 @@ void LayersContentView::rebuildRowsAnimated(bool animated)
 
     std::vector<LayersContentViewBaseRowView*> rowsOfEntries(entries.size(), nullptr);
     std::vector<bool> justExpanded(entries.size(), false);
-    std::unordered_set<LayersContentViewBaseRowView*> used;
+    if (m_representedObjectToCurrentRowMap.size() < entries.size())
+        m_representedObjectToCurrentRowMap.reserve(entries.size());
+    m_currentRows.reserve(entries.size());
     std::int64_t counter = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
@@ -228,8 +234,8 @@ void LayersContentView::rebuildRowsAnimated(bool animated)
         }
         justExpanded[i] = inheritedExpanded || (entry.kind != LayersRowKind::Object && row->hasJustBeenExpanded());
         if (row->previewImage().isNull())
-            addObjectToCalculatePreview(entry.object);
-        used.insert(row);
+            addObjectWithRowToCalculatePreview(entry.object, row);
+        row->setLastRebuildInTree(m_rebuildCount);
     }
     std::stable_sort(m_currentRows.begin(), m_currentRows.end(),
                      [](const auto* a, const auto* b) { return a->rowIndex() < b->rowIndex(); });
@@ -238,7 +244,7 @@ void LayersContentView::rebuildRowsAnimated(bool animated)
     std::vector<LayersContentViewBaseRowView*> gone;
     kept.reserve(m_currentRows.size());
     for (auto* row : m_currentRows)
-        (used.count(row) ? kept : gone).push_back(row);
+        (row->lastRebuildInTree() == m_rebuildCount ? kept : gone).push_back(row);
     if (!gone.empty()) {
         m_currentRows = std::move(kept);
         for (auto* row : gone)
@@ -349,17 +355,22 @@ std::int64_t LayersContentView::alignRows(std::int64_t startY, bool animated, st
                     }
                     row->animateToFrame(target, animate);
                 }
-            } else {
+            } else if (row->parentWidget() || isVisible) {
                 row->animateToFrame(target, false);
-                if (!row->parentWidget() && isVisible)
+                if (!row->parentWidget())
                     row->addToRowContainerView(m_rowsContainerView, false);
+            } else {
+                row->deferFrameUntilJoiningTheContainer();
             }
             row->setNeedsFrameAssignmentEvenIfFrameFromLastAlignIsEqualToFrame(false);
             row->setFrameFromLastAlign(target);
         }
         if (row->needsRedrawForChangedPropertiesDuringAlign()) {
             row->setNeedsRedrawForChangedPropertiesDuringAlign(false);
-            row->redrawForChangedPropertiesAnimated(animate);
+            // A row outside the rows container lays itself out and sets its buttons when it
+            // joins it.
+            if (row->parentWidget())
+                row->redrawForChangedPropertiesAnimated(animate);
         }
         row->setHasJustBeenAddedButNeverAligned(false);
         row->setHasJustBeenMadeVisibleByGroupButNeverAligned(false);
@@ -383,9 +394,14 @@ void LayersContentView::scheduleFinalFrames()
         if (!self)
             return;
         self->m_setFinalFramesAfterAnimationTimer.reset();
-        for (auto* row : self->m_currentRows)
-            if (!row->isCurrentlyDragging())
+        for (auto* row : self->m_currentRows) {
+            if (row->isCurrentlyDragging())
+                continue;
+            if (row->parentWidget())
                 row->animateToFrame(row->frameFromLastAlign(), false);
+            else
+                row->deferFrameUntilJoiningTheContainer();
+        }
     });
 }
 

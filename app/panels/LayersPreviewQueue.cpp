@@ -89,6 +89,9 @@ void LayersPreviewQueue::store(const platform::Object& object, const platform::I
 
 void LayersPreviewQueue::invalidate(const platform::Object& object)
 {
+    // A whole document's rows are invalidated when it opens, before any preview is made.
+    if (m_cache.empty())
+        return;
     std::string identifier;
     std::int64_t magic = 0;
     if (identityOf(object, identifier, magic))

@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <set>
 
@@ -548,6 +549,141 @@ TEST_F(LayersPanel, RowsFarOutOfViewLeaveTheWidgetTreeAndComeBackOnScrolling)
     bar->setValue(0);
     pump(0.05);
     EXPECT_TRUE(row("r119")->parentWidget());
+}
+
+// Wheel notches as a mouse over the panel sends them, until the list is at its end in that
+// direction. A real turn goes to the widget under the pointer (a row or one of its buttons),
+// which leaves it, and Qt passes it up to the scroll area's viewport; Qt passes a synthesized
+// one up to nobody, so each notch is offered to the widget under the middle of the viewport
+// (which must not take it) and then given to the viewport.
+static void wheelRowsToTheEnd(LayersContentView* panel, bool down)
+{
+    QScrollArea* area = panel->rowsScrollView();
+    QWidget* viewport = area->viewport();
+    auto* bar = area->verticalScrollBar();
+    for (int notch = 0; notch < 500 && bar->value() != (down ? bar->maximum() : bar->minimum()); ++notch) {
+        const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+        const QPoint angle(0, down ? -120 : 120);
+        if (QWidget* under = viewport->childAt(middle)) {
+            const QPoint at = under->mapFrom(viewport, middle);
+            QWheelEvent offered(QPointF(at), QPointF(under->mapToGlobal(at)), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &offered);
+            ASSERT_FALSE(offered.isAccepted()) << "the widget under the pointer kept the wheel turn";
+        }
+        QWheelEvent wheel(QPointF(middle), QPointF(viewport->mapToGlobal(middle)), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QTest::qWait(5);
+    }
+}
+
+// Every row in the widget tree stands where the last layout put it, and the row found under
+// points of the viewport is the one whose laid-out frame holds the point.
+static void expectRowsInTheTreeWhereTheLayoutPutThem(LayersContentView* panel)
+{
+    int inTree = 0;
+    for (auto* candidate : panel->currentRows()) {
+        if (!candidate->parentWidget())
+            continue;
+        ++inTree;
+        EXPECT_EQ(candidate->geometry(), candidate->frameFromLastAlign()) << candidate->title();
+    }
+    EXPECT_GT(inTree, 5);
+    QWidget* viewport = panel->rowsScrollView()->viewport();
+    QWidget* container = panel->rowsContainerView();
+    for (const int y : {5, viewport->height() / 2, viewport->height() - 5}) {
+        const QPoint inViewport(40, y);
+        QWidget* hit = viewport->childAt(inViewport);
+        while (hit && !dynamic_cast<LayersContentViewBaseRowView*>(hit))
+            hit = hit->parentWidget();
+        ASSERT_TRUE(hit) << "no row at y " << y;
+        const QPoint inContainer = container->mapFrom(viewport, inViewport);
+        EXPECT_TRUE(static_cast<LayersContentViewBaseRowView*>(hit)->frameFromLastAlign().contains(inContainer)) << y;
+    }
+}
+
+TEST_F(LayersPanel, ARowFarBelowScrolledToByTheWheelSelectsHidesRenamesAndDragsLikeAnyOther)
+{
+    std::vector<std::shared_ptr<MNRectObject>> rects;
+    for (int i = 0; i < 200; ++i)
+        rects.push_back(rect(canvas(), "r" + std::to_string(i)));
+    pump(0.5);
+    model()->undoManager()->removeAllActions();
+    auto* bottom = row("r0");
+    ASSERT_TRUE(bottom);
+    EXPECT_FALSE(bottom->parentWidget());
+
+    wheelRowsToTheEnd(layers(), true);
+    pump(0.05);
+    auto* bar = layers()->rowsScrollView()->verticalScrollBar();
+    ASSERT_EQ(bar->value(), bar->maximum());
+    ASSERT_EQ(layers()->findRowForObject(rects[0].get()), bottom);
+    ASSERT_TRUE(bottom->parentWidget());
+    EXPECT_TRUE(bottom->isVisible());
+    EXPECT_TRUE(layers()->isRowForObjectVisible(rects[0]));
+    EXPECT_FALSE(row("r199")->parentWidget());
+    expectRowsInTheTreeWhereTheLayoutPutThem(layers());
+
+    // A click selects it.
+    clickRow(bottom);
+    EXPECT_EQ(selection(), "r0");
+    EXPECT_TRUE(bottom->isSelected());
+
+    // Its eye hides the object.
+    ASSERT_TRUE(bottom->enabledButton());
+    QTest::mouseClick(bottom->enabledButton(), Qt::LeftButton);
+    pump(0.05);
+    EXPECT_FALSE(rects[0]->enabled());
+
+    // A double click renames it in place.
+    QTest::mouseDClick(bottom, Qt::LeftButton, Qt::NoModifier, QPoint(bottom->width() / 2, bottom->height() / 2));
+    pump(0.05);
+    ASSERT_TRUE(bottom->layerNameTextField());
+    bottom->layerNameTextField()->selectAll();
+    QTest::keyClicks(bottom->layerNameTextField(), "far");
+    QTest::keyClick(bottom->layerNameTextField(), Qt::Key_Return);
+    pump(0.1);
+    EXPECT_EQ(rects[0]->userName().value_or(""), "far");
+    EXPECT_EQ(row("far"), bottom);
+
+    // Dragged onto the lower part of the row two above (r2): it lands below r2, above r1.
+    const QRect r2 = row("r2")->frameFromLastAlign();
+    dragRowTo(bottom, r2.y() + r2.height() * 3 / 4 + 1);
+    pump(0.4);
+    EXPECT_EQ(order(canvas()).substr(0, 10), "r1farr2r3r");
+    EXPECT_EQ(selection(), "far");
+    expectRowsInTheTreeWhereTheLayoutPutThem(layers());
+
+    // Back at the top the first rows are in place again and the far row has left the tree.
+    wheelRowsToTheEnd(layers(), false);
+    pump(0.05);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(row("r199")->parentWidget());
+    EXPECT_FALSE(row("far")->parentWidget());
+    expectRowsInTheTreeWhereTheLayoutPutThem(layers());
+    clickRow(row("r199"));
+    EXPECT_EQ(selection(), "r199");
+
+    // Revealing the far object scrolls its row into view, in place.
+    platform::ValueDictionary userInfo;
+    userInfo.emplace("objectToReveal", platform::Value(std::static_pointer_cast<MNBaseObject>(rects[0])));
+    platform::NotificationCenter::defaultCenter().post(LayersContentView::kRevealObjectNotification, nullptr, std::move(userInfo));
+    pump(0.2);
+    EXPECT_TRUE(layers()->isRowForObjectVisible(rects[0]));
+    EXPECT_TRUE(row("far")->parentWidget());
+    expectRowsInTheTreeWhereTheLayoutPutThem(layers());
+
+    // Every step was one undo step, undone in turn.
+    ASSERT_TRUE(model()->undoManager()->undo());
+    pump(0.3);
+    EXPECT_EQ(order(canvas()).substr(0, 8), "farr1r2r");
+    ASSERT_TRUE(model()->undoManager()->undo());
+    pump(0.1);
+    EXPECT_EQ(rects[0]->userName().value_or(""), "r0");
+    ASSERT_TRUE(model()->undoManager()->undo());
+    pump(0.1);
+    EXPECT_TRUE(rects[0]->enabled());
 }
 
 TEST_F(LayersPanel, PreviewsAreRenderedForRowsInViewAndForTheOthersOnceScrolledTo)
