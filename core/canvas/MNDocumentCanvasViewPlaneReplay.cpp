@@ -14,6 +14,7 @@
 namespace {
 
 std::atomic<bool> g_enabled{true};
+std::atomic<std::size_t> g_maximumKeptBytes{MNDocumentCanvasViewPlaneReplay::kDefaultMaximumKeptBytes};
 
 } // namespace
 
@@ -28,6 +29,16 @@ bool MNDocumentCanvasViewPlaneReplay::enabled()
 void MNDocumentCanvasViewPlaneReplay::setEnabled(bool enabled)
 {
     g_enabled.store(enabled, std::memory_order_relaxed);
+}
+
+std::size_t MNDocumentCanvasViewPlaneReplay::maximumKeptBytes()
+{
+    return g_maximumKeptBytes.load(std::memory_order_relaxed);
+}
+
+void MNDocumentCanvasViewPlaneReplay::setMaximumKeptBytes(std::size_t bytes)
+{
+    g_maximumKeptBytes.store(bytes, std::memory_order_relaxed);
 }
 
 void MNDocumentCanvasViewPlaneReplay::drop()
@@ -101,7 +112,7 @@ void MNDocumentCanvasViewPlaneReplay::finish(MNBaseDrawingContext& context, Reco
     const bool onlyDraws = metal->currentRenderPass() == recording.pass &&
                            recording.pass->metalRenderEncoder() == recording.encoder && !recording.encoder->isEnded() &&
                            metal->renderPassStack().size() == recording.key->passDepth;
-    if (onlyDraws) {
+    if (onlyDraws && platform::gpu::RecordedDraws::bytesHeldByAllRuns() < maximumKeptBytes()) {
         m_draws = recording.encoder->copyDrawsSince(recording.firstDraw, recording.before);
         if (m_draws)
             m_key = recording.key;

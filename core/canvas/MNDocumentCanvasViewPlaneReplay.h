@@ -56,6 +56,11 @@ public:
     // On unless turned off (the tests and the drag benchmark compare with drawing anew).
     static bool enabled();
     static void setEnabled(bool enabled);
+    // No draws are kept while all kept runs of the process hold this many bytes: a run is a
+    // few kilobytes, and a document of a hundred thousand planes must not double its memory.
+    static constexpr std::size_t kDefaultMaximumKeptBytes = 64u << 20;
+    static std::size_t maximumKeptBytes();
+    static void setMaximumKeptBytes(std::size_t bytes);
 
     struct Key
     {

@@ -3,6 +3,7 @@
 #include "platform/gpu/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform::gpu {
@@ -34,7 +35,19 @@ size_t indexOf(const std::vector<const StageBindings*>& sources, const StageBind
     return sources.size();
 }
 
+std::atomic<size_t> g_bytesHeldByAllRuns{0};
+
 } // namespace
+
+size_t RecordedDraws::bytesHeldByAllRuns()
+{
+    return g_bytesHeldByAllRuns.load(std::memory_order_relaxed);
+}
+
+RecordedDraws::~RecordedDraws()
+{
+    g_bytesHeldByAllRuns.fetch_sub(bytesHeld_, std::memory_order_relaxed);
+}
 
 RecordedDraws::RecordedDraws(const RenderPassRecord& record, size_t firstDraw, const EncoderDrawState& before,
                              const EncoderDrawState& after, const std::shared_ptr<RenderPipelineState>& pipelineAfter,
@@ -48,10 +61,12 @@ RecordedDraws::RecordedDraws(const RenderPassRecord& record, size_t firstDraw, c
     format_ = texture.pixelFormat();
 
     const size_t first = std::min(firstDraw, record.draws.size());
-    // The tables first, so that their copies are made in one array that never grows after.
+    // The tables first, so that their copies are made in one array that never grows after;
+    // tables_[i] is a copy of sources[i].
+    std::vector<const StageBindings*> sources;
     auto note = [&](const StageBindings* table) {
-        if (table && indexOf(sources_, table) == sources_.size())
-            sources_.push_back(table);
+        if (table && indexOf(sources, table) == sources.size())
+            sources.push_back(table);
     };
     for (size_t i = first; i < record.draws.size(); ++i) {
         note(record.draws[i].vertexBindings);
@@ -59,14 +74,14 @@ RecordedDraws::RecordedDraws(const RenderPassRecord& record, size_t firstDraw, c
     }
     note(&vertexAfter);
     note(&fragmentAfter);
-    for (const StageBindings* table : sources_)
+    for (const StageBindings* table : sources)
         for (const auto& entry : table->data)
             if (entry.slot.bytes)
                 bytesSize_ += rounded(entry.slot.length ? entry.slot.length : 1);
     if (bytesSize_)
         bytes_.reset(new uint8_t[bytesSize_]);
-    tables_.reserve(sources_.size());
-    for (const StageBindings* table : sources_) {
+    tables_.reserve(sources.size());
+    for (const StageBindings* table : sources) {
         tables_.push_back(*table);
         StageBindings& copy = tables_.back();
         // The bytes were the pass's (its arena): the copy points at its own.
@@ -84,12 +99,18 @@ RecordedDraws::RecordedDraws(const RenderPassRecord& record, size_t firstDraw, c
     draws_.reserve(record.draws.size() - first);
     for (size_t i = first; i < record.draws.size(); ++i) {
         DrawRecord draw = record.draws[i];
-        draw.vertexBindings = draw.vertexBindings ? &tables_[indexOf(sources_, draw.vertexBindings)] : nullptr;
-        draw.fragmentBindings = draw.fragmentBindings ? &tables_[indexOf(sources_, draw.fragmentBindings)] : nullptr;
+        draw.vertexBindings = draw.vertexBindings ? &tables_[indexOf(sources, draw.vertexBindings)] : nullptr;
+        draw.fragmentBindings = draw.fragmentBindings ? &tables_[indexOf(sources, draw.fragmentBindings)] : nullptr;
         draws_.push_back(std::move(draw));
     }
-    vertexAfter_ = indexOf(sources_, &vertexAfter);
-    fragmentAfter_ = indexOf(sources_, &fragmentAfter);
+    vertexAfter_ = indexOf(sources, &vertexAfter);
+    fragmentAfter_ = indexOf(sources, &fragmentAfter);
+    bytesHeld_ = sizeof(*this) + draws_.capacity() * sizeof(DrawRecord) + tables_.capacity() * sizeof(StageBindings) +
+                 bytesSize_;
+    for (const auto& table : tables_)
+        bytesHeld_ += (table.data.size() > 4 ? table.data.size() * sizeof(StageBindings::DataEntry) : 0) +
+                      (table.textures.size() > 4 ? table.textures.size() * sizeof(StageBindings::TextureEntry) : 0);
+    g_bytesHeldByAllRuns.fetch_add(bytesHeld_, std::memory_order_relaxed);
 }
 
 bool RecordedDraws::fits(const Texture& texture, const EncoderDrawState& before) const

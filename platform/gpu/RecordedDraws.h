@@ -30,10 +30,15 @@ public:
     RecordedDraws(const RenderPassRecord& record, size_t firstDraw, const EncoderDrawState& before,
                   const EncoderDrawState& after, const std::shared_ptr<RenderPipelineState>& pipelineAfter,
                   const StageBindings& vertexAfter, const StageBindings& fragmentAfter);
+    ~RecordedDraws();
     RecordedDraws(const RecordedDraws&) = delete;
     RecordedDraws& operator=(const RecordedDraws&) = delete;
 
     size_t drawCount() const { return draws_.size(); }
+    // The memory the run holds of its own (its draws, tables and bytes, not what they point at).
+    size_t bytesHeld() const { return bytesHeld_; }
+    // What all runs alive in the process hold: whoever keeps runs for later keeps to a budget.
+    static size_t bytesHeldByAllRuns();
     // Whether the run may be appended to a pass onto `texture`, begun in state `before`.
     bool fits(const Texture& texture, const EncoderDrawState& before) const;
 
@@ -47,10 +52,10 @@ private:
     std::vector<DrawRecord> draws_;
     // Sized once, before any copy is made, so the draws' pointers into it stay valid.
     std::vector<StageBindings> tables_;
-    std::vector<const StageBindings*> sources_; // tables_[i] is a copy of sources_[i]
     std::unique_ptr<uint8_t[]> bytes_;
     size_t bytesUsed_ = 0;
     size_t bytesSize_ = 0;
+    size_t bytesHeld_ = 0;
     uint32_t width_ = 0, height_ = 0, sampleCount_ = 0;
     PixelFormat format_{};
     EncoderDrawState before_;

@@ -67,7 +67,11 @@ struct ReplayCanvas {
                         if (found->replaysDraws() && dynamic_cast<MNCompositorObjectRepresentationPathPlane*>(found->plane().get()))
                             layer = found;
     }
-    ~ReplayCanvas() { MNDocumentCanvasViewPlaneReplay::setEnabled(true); }
+    ~ReplayCanvas()
+    {
+        MNDocumentCanvasViewPlaneReplay::setEnabled(true);
+        MNDocumentCanvasViewPlaneReplay::setMaximumKeptBytes(MNDocumentCanvasViewPlaneReplay::kDefaultMaximumKeptBytes);
+    }
 
     // The layer drawn into a texture context of its own, as the canvas's walk draws it.
     std::vector<std::uint8_t> draw(const Frame& frame, bool replays) const
@@ -145,4 +149,26 @@ TEST(PlaneDrawReplay, APlaneThatPushesOrSuspendsAPassIsAlwaysDrawnAnew)
     EXPECT_EQ(canvas.layer->replay().replays(), replaysBefore);
     EXPECT_EQ(next, canvas.draw(frame, false));
     EXPECT_EQ(next, first);
+}
+
+// Past the budget of kept runs no more draws are kept (what is kept stays until its plane
+// changes): every frame then draws the plane anew, with the same bytes.
+TEST(PlaneDrawReplay, NoDrawsAreKeptPastTheBudget)
+{
+    ReplayCanvas canvas;
+    ASSERT_TRUE(canvas.layer);
+    MNDocumentCanvasViewPlaneReplay::setMaximumKeptBytes(0);
+    Frame frame;
+    frame.tx += 1;
+    const std::uint64_t replaysBefore = canvas.layer->replay().replays();
+    const auto first = canvas.draw(frame, true);
+    EXPECT_FALSE(canvas.layer->replay().holdsDraws());
+    const auto next = canvas.draw(frame, true);
+    EXPECT_EQ(canvas.layer->replay().replays(), replaysBefore);
+    EXPECT_EQ(next, first);
+    MNDocumentCanvasViewPlaneReplay::setMaximumKeptBytes(MNDocumentCanvasViewPlaneReplay::kDefaultMaximumKeptBytes);
+    canvas.draw(frame, true);
+    EXPECT_TRUE(canvas.layer->replay().holdsDraws());
+    EXPECT_EQ(canvas.draw(frame, true), first);
+    EXPECT_EQ(canvas.layer->replay().replays(), replaysBefore + 1);
 }

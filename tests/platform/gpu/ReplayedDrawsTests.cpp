@@ -175,12 +175,14 @@ TEST(ReplayedDraws, AReplayIsRefusedWhereThePassOrTheStateDiffer)
 
 // The run keeps the buffers it draws from alive after its pass completed, and lets go of them
 // with the last pass and holder: a frame that replays a shape must not lose its vertices when
-// the frame it was recorded in is gone, nor hold them once nothing replays it.
+// the frame it was recorded in is gone, nor hold them once nothing replays it. What the run
+// holds of its own counts in the process's total while it lives, and only then.
 TEST(ReplayedDraws, TheRunHoldsWhatItDrawsUntilItIsLetGoOf)
 {
     Canvas c = makeCanvas(kWidth, kHeight, 1);
     std::weak_ptr<Buffer> vertices;
     std::shared_ptr<const RecordedDraws> run;
+    const size_t heldBefore = RecordedDraws::bytesHeldByAllRuns();
     {
         Pass pass = openPass(c);
         drawBefore(c, *pass.encoder);
@@ -195,6 +197,9 @@ TEST(ReplayedDraws, TheRunHoldsWhatItDrawsUntilItIsLetGoOf)
         finish(pass);
     }
     EXPECT_FALSE(vertices.expired());
+    ASSERT_TRUE(run);
+    EXPECT_GT(run->bytesHeld(), sizeof(DrawRecord));
+    EXPECT_EQ(RecordedDraws::bytesHeldByAllRuns(), heldBefore + run->bytesHeld());
     Pass pass = openPass(c);
     drawBefore(c, *pass.encoder);
     ASSERT_TRUE(pass.encoder->replay(run));
@@ -208,4 +213,5 @@ TEST(ReplayedDraws, TheRunHoldsWhatItDrawsUntilItIsLetGoOf)
     EXPECT_EQ(p[2], 255);
     EXPECT_EQ(p[1], 0);
     EXPECT_TRUE(vertices.expired());
+    EXPECT_EQ(RecordedDraws::bytesHeldByAllRuns(), heldBefore);
 }
