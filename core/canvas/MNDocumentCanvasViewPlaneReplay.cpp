@@ -94,6 +94,11 @@ bool MNDocumentCanvasViewPlaneReplay::replayOrBegin(const MNCompositorObjectRepr
     }
 
     drop();
+    // A partial frame's passes each cover another rectangle, which its draws are laid out in, so
+    // the next frame's passes rarely match: copying their draws only cost the frame.
+    const platform::Rect whole(0, 0, static_cast<double>(key.contextWidth), static_cast<double>(key.contextHeight));
+    if (!(key.passSubRect == whole))
+        return false;
     recording.key = key;
     recording.encoder = encoder;
     recording.pass = pass;

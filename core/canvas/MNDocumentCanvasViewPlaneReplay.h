@@ -13,7 +13,8 @@
 // depth in the stack; the encoder's scissor and viewport before the plane's draws, and its
 // attachment's size, format and samples. Draws are kept only when drawing the plane made nothing
 // but draws in the pass it found open: no suspended pass (a backdrop copy, an upload, image work
-// on the command buffer) and no pushed one (transparency and blending layers).
+// on the command buffer) and no pushed one (transparency and blending layers). Only the passes
+// of whole frames are kept: a partial frame's passes cover rectangles that move with the damage.
 
 #include "platform/gpu/GpuTypes.h"
 #include "platform/graphics/Geometry.h"
