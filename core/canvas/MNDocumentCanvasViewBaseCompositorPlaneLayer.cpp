@@ -77,6 +77,7 @@ void MNDocumentCanvasViewBaseCompositorPlaneLayer::teardown()
     m_objectsContainerLayer = nullptr;
     m_plane.reset();
     m_raster.drop();
+    m_replay.drop();
     MNAcceleratedContextViewBaseLayer::teardown();
 }
 
@@ -85,6 +86,7 @@ void MNDocumentCanvasViewBaseCompositorPlaneLayer::setPlane(const PlanePointer& 
     if (plane == m_plane)
         return;
     m_plane = plane;
+    m_replay.drop();
     requestRedisplay();
 }
 
@@ -99,10 +101,15 @@ void MNDocumentCanvasViewBaseCompositorPlaneLayer::drawInContextWithVisibleRectI
 {
     if (!context || !m_plane)
         return;
-    prepareHitOutline();
-    if (keepsRaster() && m_raster.drawPlaneInContextWithAlpha(*m_plane, *context, m_plane->opacity()))
+    // A replay means the same plane with the same content as when its draws were recorded,
+    // and its outline was prepared then.
+    MNDocumentCanvasViewPlaneReplay::Recording recording;
+    if (replaysDraws() && m_replay.replayOrBegin(*m_plane, *context, recording))
         return;
-    m_plane->drawInDrawingContextIsVectorContextWithAlpha(*context, false, m_plane->opacity());
+    prepareHitOutline();
+    if (!keepsRaster() || !m_raster.drawPlaneInContextWithAlpha(*m_plane, *context, m_plane->opacity()))
+        m_plane->drawInDrawingContextIsVectorContextWithAlpha(*context, false, m_plane->opacity());
+    m_replay.finish(*context, recording);
 }
 
 void MNDocumentCanvasViewBaseCompositorPlaneLayer::prepareHitOutline()
@@ -121,5 +128,6 @@ void MNDocumentCanvasViewBaseCompositorPlaneLayer::prepareHitOutline()
 void MNDocumentCanvasViewBaseCompositorPlaneLayer::viewDidChangeBackingProperties()
 {
     m_raster.drop();
+    m_replay.drop();
     MNAcceleratedContextViewBaseLayer::viewDidChangeBackingProperties();
 }

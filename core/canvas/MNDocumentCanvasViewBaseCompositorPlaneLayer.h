@@ -9,6 +9,7 @@
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
 #include "core/canvas/MNDocumentCanvasViewPlaneHitOutline.h"
 #include "core/canvas/MNDocumentCanvasViewPlaneRaster.h"
+#include "core/canvas/MNDocumentCanvasViewPlaneReplay.h"
 
 #include <memory>
 
@@ -44,6 +45,10 @@ public:
     // Whether the layer draws its plane through a kept raster.
     virtual bool keepsRaster() const { return false; }
     const MNDocumentCanvasViewPlaneRaster& raster() const { return m_raster; }
+    // Whether the layer may append the draws it recorded in a frame before when nothing they
+    // depend on changed (see MNDocumentCanvasViewPlaneReplay).
+    virtual bool replaysDraws() const { return true; }
+    const MNDocumentCanvasViewPlaneReplay& replay() const { return m_replay; }
     // The outline of a path plane that takes part in its objects' outlines, in the plane's
     // own space (see MNDocumentCanvasViewPlaneHitOutline); the hit-test asks it for the plane.
     MNDocumentCanvasViewPlaneHitOutline& hitOutline() { return m_hitOutline; }
@@ -54,6 +59,7 @@ private:
     MNDocumentCanvasViewObjectsContainerLayer* m_objectsContainerLayer = nullptr;
     PlanePointer m_plane;
     MNDocumentCanvasViewPlaneRaster m_raster;
+    MNDocumentCanvasViewPlaneReplay m_replay;
     MNDocumentCanvasViewPlaneHitOutline m_hitOutline;
 };
 
@@ -79,4 +85,5 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     // Its commands draw other planes, which may move against one another: drawn directly.
     bool keepsRaster() const override { return false; }
+    bool replaysDraws() const override { return false; }
 };

@@ -108,6 +108,12 @@ struct Viewport {
     double originX = 0, originY = 0, width = 0, height = 0, znear = 0, zfar = 1;
 };
 
+// What a render encoder's next draw takes besides its pipeline and bindings.
+struct EncoderDrawState {
+    ScissorRect scissor;
+    Viewport viewport;
+};
+
 // Threads or threadgroups along three axes.
 struct GridSize {
     uint32_t width = 1, height = 1, depth = 1;

@@ -4,6 +4,7 @@
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Rasterizer.h"
+#include "platform/gpu/RecordedDraws.h"
 #include "platform/gpu/RenderPassRecord.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
@@ -237,6 +238,43 @@ void RenderCommandEncoder::drawOutlineCoverage(FillRule rule, bool antialiased, 
     draw.scissor = scissor_;
     draw.viewport = viewport_;
     record_->draws.push_back(std::move(draw));
+}
+
+size_t RenderCommandEncoder::drawCount() const
+{
+    return record_ ? record_->draws.size() : 0;
+}
+
+EncoderDrawState RenderCommandEncoder::drawState() const
+{
+    return EncoderDrawState{scissor_, viewport_};
+}
+
+std::shared_ptr<const RecordedDraws> RenderCommandEncoder::copyDrawsSince(size_t firstDraw,
+                                                                          const EncoderDrawState& before) const
+{
+    if (ended_ || !record_)
+        return nullptr;
+    return std::make_shared<const RecordedDraws>(*record_, firstDraw, before, drawState(), pipeline_, *vertex_,
+                                                 *fragment_);
+}
+
+bool RenderCommandEncoder::replay(const std::shared_ptr<const RecordedDraws>& run)
+{
+    if (ended_ || !record_ || !run || !run->fits(*record_->descriptor.colorAttachment.texture, drawState()))
+        return false;
+    record_->draws.insert(record_->draws.end(), run->draws().begin(), run->draws().end());
+    record_->replayed.push_back(run);
+    // The state the run left. Its tables are taken as they are, marked recorded, so the next
+    // change copies them into this pass first and the run stays unchanged: copying two tables
+    // for every replayed run cost more than appending its draws.
+    pipeline_ = run->pipelineAfter();
+    scissor_ = run->stateAfter().scissor;
+    viewport_ = run->stateAfter().viewport;
+    vertex_ = const_cast<StageBindings*>(&run->vertexAfter());
+    fragment_ = const_cast<StageBindings*>(&run->fragmentAfter());
+    vertexRecorded_ = fragmentRecorded_ = true;
+    return true;
 }
 
 void RenderCommandEncoder::endEncoding()

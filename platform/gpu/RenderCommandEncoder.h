@@ -18,6 +18,7 @@ namespace platform::gpu {
 
 class Buffer;
 class CommandBuffer;
+class RecordedDraws;
 class RenderPipelineState;
 class Texture;
 struct RenderPassRecord;
@@ -69,6 +70,20 @@ public:
     void drawOutlineCoverage(FillRule rule, bool antialiased, uint32_t vertexStart, uint32_t vertexCount,
                              const PositionMap* map = nullptr);
 
+    // How many draws the pass holds so far: where a run copied by copyDrawsSince begins.
+    size_t drawCount() const;
+    // The scissor and viewport draws take now; a run is replayed only where they are the same.
+    EncoderDrawState drawState() const;
+    // The draws from `firstDraw` on, copied with what they bind, and the state they began in
+    // (`before`, taken at the mark) and left behind. Null once ended.
+    std::shared_ptr<const RecordedDraws> copyDrawsSince(size_t firstDraw, const EncoderDrawState& before) const;
+    // Appends a copied run as if its draws were recorded here again, and leaves the pipeline,
+    // bindings, scissor and viewport as the run left them. Refused (false, nothing changed) once
+    // ended, or unless the attachment's size, format and samples and the current scissor and
+    // viewport are those the run was recorded with. The run must have been all its recorder did
+    // meanwhile (no other pass, no other encoder): that is the caller's to know.
+    bool replay(const std::shared_ptr<const RecordedDraws>& run);
+
     void endEncoding();
     bool isEnded() const { return ended_; }
 
@@ -83,8 +98,8 @@ private:
 
     std::shared_ptr<CommandBuffer> commandBuffer_;
     std::shared_ptr<RenderPassRecord> record_;
-    // The current tables, in the record's store. Once a draw has recorded one it is shared with
-    // that draw, and the next change is made to a copy.
+    // The current tables, in the record's store or in a replayed run. Once a draw has recorded
+    // one (or it is a run's) it is shared, and the next change is made to a copy.
     StageBindings* vertex_ = nullptr;
     StageBindings* fragment_ = nullptr;
     bool vertexRecorded_ = false;

@@ -1,6 +1,7 @@
 #include "platform/gpu/RenderPassRecord.h"
 
 #include "platform/gpu/DeviceWorkers.h"
+#include "platform/gpu/RecordedDraws.h"
 
 #include <algorithm>
 #include <mutex>
@@ -86,6 +87,7 @@ void RenderPassRecord::releaseDraws()
     bindings.releaseAll();
     draws = {};
     arena = {};
+    replayed = {};
 }
 
 } // namespace platform::gpu

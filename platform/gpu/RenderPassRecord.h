@@ -13,6 +13,7 @@
 
 namespace platform::gpu {
 
+class RecordedDraws;
 class RenderPipelineState;
 
 // The binding tables of a pass's draws, each kept once for the draws that share it. Kept in
@@ -80,6 +81,8 @@ struct RenderPassRecord {
     std::vector<DrawRecord> draws;
     StageBindingsStore bindings;
     ByteArena arena;
+    // Runs of draws replayed into this pass: their draws point at the runs' tables and bytes.
+    std::vector<std::shared_ptr<const RecordedDraws>> replayed;
 
     // Lets go of what the draws hold (their pipelines, binding tables, buffers and textures)
     // once the pass has run, on every worker when there are many: a frame of thousands of draws
