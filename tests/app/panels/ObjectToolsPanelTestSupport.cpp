@@ -14,6 +14,7 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNPreferenceController.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/paths_text/MNPathObject.h"
 #include "platform/graphics/Path.h"
@@ -28,6 +29,14 @@ void ObjectToolsPanelTest::SetUp()
 {
     WindowPanelTest::SetUp();
     SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
+    // The columns' widths and heights a person dragged are kept for the next window; a test
+    // that drags them must not hand its layout to the tests after it in the same process (a
+    // right column dragged to three quarters of the window left the clipart chooser of the
+    // next test laid out so that it never finished its thumbnails).
+    auto& defaults = MNPreferenceController::userDefaults();
+    for (const char* key : {"mainWindowOuterSplitViewLeftColumnWidth", "mainWindowOuterSplitViewRightColumnWidth",
+                            "mainWindowLeftSideSplitViewRelativeHeight", "mainWindowRightSideSplitViewRelativeHeight"})
+        defaults.removeObjectForKey(key);
 }
 
 std::shared_ptr<MNPathObject> ObjectToolsPanelTest::addPathTriangle(MainWindow& window)
