@@ -7,7 +7,9 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/compositor/MNCompositor.h"
 
@@ -85,6 +87,15 @@ inline bool waitForRebuilds(MNDocumentCanvasView& view)
             return true;
         },
         30.0);
+}
+
+// A filter of class F added to the object's style, where the style puts such a filter.
+template <class F>
+std::shared_ptr<F> addStyle(const std::shared_ptr<MNBaseObject>& object)
+{
+    auto filter = MNBaseFilter::createNewFilter<F>();
+    object->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, object);
+    return filter;
 }
 
 } // namespace documentcanvastest

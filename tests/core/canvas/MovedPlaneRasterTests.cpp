@@ -38,19 +38,12 @@
 
 namespace {
 
+using documentcanvastest::addStyle;
 using documentcanvastest::CanvasFixture;
 using platform::Color;
 using platform::Point;
 using platform::Rect;
 using platform::Size;
-
-template <class F>
-std::shared_ptr<F> addStyle(const std::shared_ptr<MNBaseObject>& object)
-{
-    auto filter = MNBaseFilter::createNewFilter<F>();
-    object->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, object);
-    return filter;
-}
 
 // A fill and a border, each with its own colour: the path plane every case starts from.
 void fillAndBorder(const std::shared_ptr<MNBaseObject>& object, int i)

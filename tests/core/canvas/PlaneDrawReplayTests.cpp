@@ -26,18 +26,11 @@
 
 namespace {
 
+using documentcanvastest::addStyle;
 using documentcanvastest::CanvasFixture;
 using platform::Color;
 using platform::Rect;
 using platform::Size;
-
-template <class F>
-std::shared_ptr<F> addStyle(const std::shared_ptr<MNBaseObject>& object)
-{
-    auto filter = MNBaseFilter::createNewFilter<F>();
-    object->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, object);
-    return filter;
-}
 
 // Where and how the frame draws the plane layer.
 struct Frame {
