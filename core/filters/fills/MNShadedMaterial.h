@@ -147,7 +147,10 @@ private:
     // Changed notifications posted so far (main thread).
     std::uint64_t m_changeCount = 0;
 
-    // Guarded by m_mutex: the snapshot renders read and the cache.
+    // Held while a sphere map renders: one request at a time, a second waits and shares the map.
+    // Never held with m_mutex by an edit, so an edit never waits for a render.
+    std::mutex m_renderMutex;
+    // Guarded by m_mutex (held only briefly): the snapshot renders read and the cache.
     mutable std::mutex m_mutex;
     std::shared_ptr<const RenderValues> m_renderValues = std::make_shared<const RenderValues>();
     platform::Image m_cachedImage;

@@ -38,11 +38,18 @@ platform::Image MNShadedMaterial::sphereMapWithSuggestedSizeWithRotation(platfor
     if (!std::isfinite(rotation))
         rotation = 0;
     // One request at a time: a second user of the material waits for the map and shares it.
-    std::lock_guard lock(m_mutex);
-    if (!m_cachedImage.isNull() && rotation == m_cachedImageNormalRotation &&
-        width <= std::lround(m_cachedImageSize.width) && height <= std::lround(m_cachedImageSize.height))
-        return m_cachedImage;
-    const std::shared_ptr<const RenderValues> values = m_renderValues;
+    // The snapshot and the cache are read and written under the short lock only: an edit on the
+    // main thread (a new snapshot) waited for whole renders under one lock, and two rendering
+    // threads taking it in turn could keep it from the main thread for seconds.
+    std::lock_guard renderLock(m_renderMutex);
+    std::shared_ptr<const RenderValues> values;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_cachedImage.isNull() && rotation == m_cachedImageNormalRotation &&
+            width <= std::lround(m_cachedImageSize.width) && height <= std::lround(m_cachedImageSize.height))
+            return m_cachedImage;
+        values = m_renderValues;
+    }
     platform::Image image;
     // While this thread waits for its pixel work it must not pick up unrelated work that could
     // ask for this material again and find the mutex held by its own thread.
@@ -50,6 +57,11 @@ platform::Image MNShadedMaterial::sphereMapWithSuggestedSizeWithRotation(platfor
         [&] { image = renderSphereMapWithRenderValuesWithWidthAndHeightWithRotation(*values, width, height, rotation); });
     if (image.isNull())
         return {};
+    std::lock_guard lock(m_mutex);
+    // An edit during the render made a new snapshot and dropped the cache: this map shows the
+    // values it was asked with, and is not kept for the next request.
+    if (m_renderValues != values)
+        return image;
     m_cachedImage = image;
     m_cachedImageSize = platform::Size(width, height);
     m_cachedImageNormalRotation = rotation;
